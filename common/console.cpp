@@ -1,0 +1,22 @@
+#include "console.h"
+
+#include <cstdio>
+
+int showUsage(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  (void)std::getchar();
+  return 1;
+}
+
+int fail(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
+int reportOk() {
+  std::fputs("OK\n", stdout);
+  std::fflush(stdout);
+  return 0;
+}

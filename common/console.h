@@ -1,0 +1,16 @@
+// Console conventions of the mask, picture and skin definition tools: the usage
+// text on standard error followed by a wait for one character, one "ERR! "
+// message per failure, "OK" after a written file. Streams are byte streams.
+#pragma once
+
+#include <string_view>
+
+// Writes the usage text to standard error, reads one character from standard
+// input and returns the exit status 1.
+int showUsage(std::string_view text);
+
+// Writes `message` to standard error as it stands and returns the exit status 1.
+int fail(std::string_view message);
+
+// Writes "OK" and a newline to standard output and returns the exit status 0.
+int reportOk();

@@ -1,0 +1,35 @@
+// IndexImage: a picture as one palette-index byte per pixel, rows from the
+// top, and loadIndexImage, which decodes a picture file and maps every pixel
+// to the nearest colour of a 16-colour palette through ColorOctree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "byte_block.h"
+#include "palette.h"
+
+constexpr int32_t kMaxImageWidth = 320;
+constexpr int32_t kMaxImageHeight = 1000;
+
+struct IndexImage {
+  ByteBlock pixels;
+  uint32_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  Palette palette;  // set by the caller before loading
+
+  // False for a width x height of 0 or a failed allocation (image unchanged).
+  bool allocate(int32_t newWidth, int32_t newHeight);
+  // pixels[y * width + x], or 0 while there are no pixels. x and y are not tested.
+  uint8_t indexAt(int32_t x, int32_t y) const;
+};
+
+struct DecodedImage;
+
+// Maps a decoded bitmap into `image` with its palette: the size limits
+// (320 x 1000), the accepted depths (1, 4, 8, 24, 32) and the octree lookup.
+bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image);
+
+// Tries our BMP reader, then the general picture loader.
+bool loadIndexImage(const std::string& path, IndexImage& image);

@@ -1,0 +1,19 @@
+// Our own BMP reader: 1/4/8/16/24/32 bits per pixel; uncompressed, RLE4, RLE8
+// and bitfields; OS/2 core headers and 40/108/124-byte headers; bottom-up and
+// top-down rows. A damaged or truncated file is a failed load; the reader never
+// reads outside the bytes it was given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "decoded_image.h"
+
+enum class BmpStatus { Ok, NotFound, Invalid };
+
+bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
+
+// NotFound when the file does not exist; Invalid when it is not a BMP file
+// this reader decodes (or cannot be read).
+BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the tools and runs them on the bundled examples under examples/,
+# writing every output under out/examples/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+bin="$PWD/build/bin"
+ex="$PWD/examples"
+out="$PWD/out/examples"
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out"
+run() { echo "\$ $*"; "$@" </dev/null; }
+
+echo "== mask tools"
+run "$bin/stencilgen" mask.bin new "$ex/door.bmp" "$ex/mspaint.pal" 0 0 0 10 20
+run "$bin/stencilgen2" mask.bin add "$ex/door.bmp" "$ex/mspaint.pal" 0 4 2 16 12 30 40
+run "$bin/stencilgen3" mask.bin add "$ex/door.bmp" "$ex/mspaint.pal" 0 1 50 60
+run "$bin/stencildump" mask.bin m
+ls -l "$out"

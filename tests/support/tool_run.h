@@ -1,0 +1,50 @@
+// Helpers for end-to-end tests: run a real tool with empty standard input and
+// capture its exit status, standard output and standard error; scratch
+// directories; whole-file reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The path of a built tool (build/bin/NAME).
+std::string toolPath(const std::string& name);
+
+// Runs `tool` (a name from build/bin) with `args` in directory `cwd` (empty:
+// the current one). Standard input is /dev/null.
+ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::string& cwd = "");
+
+// A fresh directory under the system's temporary folder, removed with
+// everything in it when the object is destroyed.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Names of the entries in the directory, sorted.
+  std::vector<std::string> list() const;
+
+ private:
+  std::string path_;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+void writeFile(const std::string& path, const Bytes& bytes);
+void writeFile(const std::string& path, const std::string& text);
+Bytes readFile(const std::string& path);  // empty when missing
+bool fileExists(const std::string& path);
+
+// Little-endian appenders for building fixtures.
+void putU16(Bytes& out, uint32_t v);
+void putU32(Bytes& out, uint32_t v);
