@@ -1,0 +1,21 @@
+// One mask written as a one-bit Windows bitmap: a 14-byte file header, a
+// 40-byte information header, a black and a white colour entry and the pixel
+// rows, bottom row first, each S = ((W + 7) div 8 + 3) div 4 * 4 bytes long.
+// A set mask bit becomes a white pixel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mask_file.h"
+
+// The pixel rows of one bitmap must stay below this many bytes.
+constexpr uint32_t kMaskBitmapBufferSize = 125000;
+constexpr uint32_t kMaskBitmapHeaderBytes = 62;
+
+// The whole bitmap file of `record`; false when its rows would not fit.
+bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
+
+// Builds the bitmap and replaces `fileName` with it; false on any failure.
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record);

@@ -1,0 +1,56 @@
+// stencildump: writes every mask of a mask file as a one-bit bitmap and prints
+// the stencilgen command lines that rebuild the file from those bitmaps.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console.h"
+#include "file_block.h"
+#include "mask_bitmap.h"
+#include "mask_file.h"
+
+namespace {
+
+uint8_t gFileBuffer[kMaskFileBufferSize];
+
+std::string bitmapName(const std::string& prefix, unsigned index) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02u", index);
+  return prefix + number + ".bmp";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3)
+    return showUsage("Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\n"
+                     "Press ENTER to exit...");
+  const std::string prefix = argv[2];
+
+  // The mask file is only read, so a read-only file can be dumped.
+  FileCloser file(std::fopen(argv[1], "rb"));
+  struct stat st;
+  if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode))
+    return fail("ERR! open your file\n");
+  if (!readFileBlock(file.get(), gFileBuffer, kMaskFileBufferSize))
+    return fail("ERR! read your file\n");
+  ByteBuffer in = makeByteBuffer(gFileBuffer, kMaskFileBufferSize);
+  MaskSet set;
+  if (!readMaskSet(in, set)) return fail("ERR! your file is in invalid format\n");
+  file.close();
+
+  for (unsigned i = 0; i < set.count(); ++i) {
+    const MaskRecord& record = set.records[i];
+    const std::string name = bitmapName(prefix, i);
+    if (!writeMaskBitmap(name, record)) {
+      std::fflush(stdout);
+      return fail("ERR! generate mask image file\n");
+    }
+    std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n", i == 0 ? "new" : "add",
+                name.c_str(), (prefix + ".pal").c_str(), unsigned{record.srcX}, unsigned{record.srcY},
+                unsigned{record.destX}, unsigned{record.destY});
+  }
+  std::fflush(stdout);
+  return 0;
+}
