@@ -1,0 +1,88 @@
+// The top-level routine of beastpack.
+//
+// Everything is read and converted in memory first and the output file is
+// replaced whole at the end, so a failed run leaves an existing file as it was
+// and creates none. The replacement is prepared before the first picture is
+// converted: a target that cannot be written is reported at that point, ahead
+// of any picture failure.
+#include "monster_build.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "definition.h"
+#include "failures.h"
+#include "file_replace.h"
+#include "file_search.h"
+#include "ini_file.h"
+#include "monster_file.h"
+#include "monster_picture.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "beastpack Rev.1\n\nUsage:beastpack ... \n            <your output amg.bin> \n"
+    "            <your input amg.ini> \n\nPress ENTER to exit...";
+
+void progress(const char* line) { std::printf("%s\n", line); }
+
+}  // namespace
+
+int showBeastpackUsage() {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  std::fflush(stderr);
+  (void)std::getchar();
+  return 1;
+}
+
+int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName) {
+  std::string outputPath = resolveCommandLineName(outputName);
+  std::string definitionPath = resolveCommandLineName(definitionName);
+  if (!pathExists(definitionPath)) throw FailNoIni(definitionPath);
+
+  MonsterDefinition def = readDefinition(loadIniFile(definitionPath));
+  std::printf("build '%s' now.\n", def.title.c_str());
+  if (def.front.empty()) return reportFailure("front picture must be specified.");
+
+  MonsterHeader header;
+  header.colorKey = def.colorKey;
+  header.numbers = def.numbers;
+  if (!def.side.empty()) header.presenceFlags |= kSidePresent;
+  if (!def.back.empty()) header.presenceFlags |= kBackPresent;
+  if (!def.attack.empty()) header.presenceFlags |= kAttackPresent;
+
+  FileReplacer output;
+  if (!output.open(outputPath)) return reportFailure("open output file for writing.");
+
+  progress("pic front.");
+  MonsterPicture front = loadMonsterPicture(def.front, def.colorKey);
+  header.front = pictureSize(front);
+  std::vector<const MonsterPicture*> pictures{&front};
+
+  std::optional<MonsterPicture> side, back, attack;
+  if (!def.side.empty()) {
+    progress("pic side.");
+    side = loadMonsterPicture(def.side, def.colorKey);
+    header.side = pictureSize(*side);
+    pictures.push_back(&*side);
+  }
+  if (!def.back.empty()) {
+    progress("pic back.");
+    back = loadMonsterPicture(def.back, def.colorKey);
+    if (back->width != front.width || back->height != front.height)
+      return reportFailure("front and back pic has to be same size.");
+    pictures.push_back(&*back);
+  }
+  if (!def.attack.empty()) {
+    progress("pic attack.");
+    attack = loadMonsterPicture(def.attack, def.colorKey);
+    header.attack = pictureSize(*attack);
+    pictures.push_back(&*attack);
+  }
+
+  std::vector<uint8_t> file = buildMonsterFile(header, pictures);
+  if (!output.commit(file.data(), file.size())) throw kWriteFailure;
+  progress("ok.");
+  return 0;
+}

@@ -1,0 +1,14 @@
+// A whole beastpack run, from the two command-line names to the written file.
+#pragma once
+
+#include <string>
+
+// Writes the usage text to standard error, waits for one character on
+// standard input and returns the exit status 1.
+int showBeastpackUsage();
+
+// Builds the monster graphics file `outputName` from the definition file
+// `definitionName`, printing progress on standard output. Returns the exit
+// status for the failures it reports itself; the failure types of failures.h
+// are left to the caller.
+int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName);

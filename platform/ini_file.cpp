@@ -1,0 +1,95 @@
+// The initialisation-file reader: one pass splits the text into sections and
+// keys; a look-up then walks that list. Only ASCII case is folded, and bytes
+// are never translated, so any encoding passes through unchanged.
+#include "ini_file.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+// "[name]" with the last ']' of the line closing the name; anything after it
+// is ignored. False for a line that is not a section header.
+bool sectionHeader(std::string_view line, std::string_view& name) {
+  if (line.empty() || line.front() != '[') return false;
+  size_t close = line.rfind(']');
+  if (close == std::string_view::npos) return false;
+  name = trim(line.substr(1, close - 1));
+  return true;
+}
+
+IniKey keyLine(std::string_view line) {
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return IniKey{std::string(line), std::nullopt};
+  return IniKey{std::string(trim(line.substr(0, equals))),
+                std::string(trim(line.substr(equals + 1)))};
+}
+
+std::string unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return std::string(value.substr(0, kMaxIniValueLength));
+}
+
+}  // namespace
+
+IniDocument parseIni(std::string_view text) {
+  IniDocument document;
+  while (!text.empty()) {
+    size_t end = text.find_first_of("\r\n");
+    std::string_view line = trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+
+    std::string_view name;
+    if (line.empty() || line.front() == ';') continue;
+    if (sectionHeader(line, name)) {
+      document.push_back(IniSection{std::string(name), {}});
+    } else if (!document.empty()) {
+      document.back().keys.push_back(keyLine(line));
+    }
+  }
+  return document;
+}
+
+std::string iniString(const IniDocument& document, std::string_view section,
+                      std::string_view key, std::string_view fallback) {
+  for (const IniSection& s : document) {
+    if (!sameName(s.name, section)) continue;
+    for (const IniKey& k : s.keys) {
+      if (!sameName(k.name, key)) continue;
+      return k.value ? unquoted(*k.value) : std::string(fallback);
+    }
+    break;
+  }
+  return std::string(fallback);
+}
+
+IniDocument loadIniFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parseIni(text);
+}
+
+std::string readIniString(const std::string& path, std::string_view section,
+                          std::string_view key, std::string_view fallback) {
+  return iniString(loadIniFile(path), section, key, fallback);
+}

@@ -1,0 +1,49 @@
+// Reading values from an initialisation file (sections of "key=value" lines)
+// with the rules of the Windows profile reader.
+//
+// A line "[name]" opens a section; a line "key=value" belongs to the section
+// above it. Blanks around section names, keys and values are trimmed, lines
+// whose first non-blank character is ';' are comments, and a line without '='
+// names a key without a value (a look-up that finds it yields the default).
+// Lines before the first section belong to none and are never found. Section names and keys are compared
+// without regard to ASCII case. The first section of a name is the only one
+// searched, and its first line with the key wins. One pair of matching
+// surrounding quotes (" or ') is taken off a value, which is then cut to
+// kMaxIniValueLength characters. Lines end at CR, LF or CR LF.
+//
+// parseIni is a pure parser over the bytes of a file; the file functions wrap
+// it. A file that cannot be read is an empty document, so every look-up in it
+// yields the default.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr size_t kMaxIniValueLength = 2047;
+
+struct IniKey {
+  std::string name;
+  std::optional<std::string> value;  // trimmed, quotes still on
+};
+
+struct IniSection {
+  std::string name;
+  std::vector<IniKey> keys;
+};
+
+// Sections in file order; a name that occurs twice gives two sections.
+using IniDocument = std::vector<IniSection>;
+
+IniDocument parseIni(std::string_view text);
+
+// The value of `key` in `section`, or `fallback` when either is missing.
+std::string iniString(const IniDocument& document, std::string_view section,
+                      std::string_view key, std::string_view fallback);
+
+IniDocument loadIniFile(const std::string& path);
+
+std::string readIniString(const std::string& path, std::string_view section,
+                          std::string_view key, std::string_view fallback);
