@@ -1,0 +1,448 @@
+// End-to-end tests of stencilgen, stencilgen2, stencilgen3 and stencildump:
+// the real executables with empty standard input, compared on standard
+// output, standard error, exit status and the bytes they leave on disk.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
+
+#include "fixtures.h"
+#include "mask_file.h"
+#include "tool_run.h"
+
+namespace {
+
+using Pattern = std::function<uint8_t(int x, int y)>;
+
+// A scratch directory with the test palette p.pal and helpers for images.
+struct Scene {
+  TempDir dir;
+  Scene() { writeFile(dir / "p.pal", makeRiffPalette(testPaletteColors())); }
+  std::string image(const std::string& name, int w, int h, const Pattern& index) {
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) indices.push_back(index(x, y));
+    writeFile(dir / name, makeIndexedBmp24(w, h, indices, testPaletteColors()));
+    return dir / name;
+  }
+  std::string path(const std::string& name) const { return dir / name; }
+};
+
+MaskSet readMasks(const std::string& path) {
+  Bytes file = readFile(path);
+  file.resize(kMaskFileBufferSize, 0);
+  ByteBuffer b = makeByteBuffer(file.data(), kMaskFileBufferSize);
+  MaskSet set;
+  EXPECT_TRUE(readMaskSet(b, set)) << path;
+  return set;
+}
+
+bool bitAt(const MaskRecord& r, int c, int row) {
+  return (r.bits.data[row * (r.width / 8) + c / 8] >> (7 - c % 8)) & 1;
+}
+
+// Expects every bit of `r` to be set exactly where `expected` says.
+void expectBits(const MaskRecord& r, const std::function<bool(int c, int row)>& expected) {
+  for (int row = 0; row < r.height; ++row)
+    for (int c = 0; c < r.width; ++c)
+      ASSERT_EQ(bitAt(r, c, row), expected(c, row)) << "column " << c << " row " << row;
+}
+
+ToolResult expectOk(const std::string& tool, const std::vector<std::string>& args) {
+  ToolResult r = runTool(tool, args);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "OK\n");
+  EXPECT_EQ(r.exitCode, 0);
+  return r;
+}
+
+const char* kUsage1 =
+    "Usage:stencilgen ... \n            <your mask.bin> \n            <add/new> \n"
+    "            <your BMP/.../.../etc image file> \n            <mspaint.pal to detect mask> \n"
+    "            <0 ... 255> \n            <srcX> \n            <srcY> \n            <destX> \n"
+    "            <destY> \n\nPress ENTER to exit...";
+const char* kUsage2 =
+    "Usage:stencilgen2 ... \n            <your mask.bin> \n            <add/new> \n"
+    "            <your BMP/.../.../etc image file> \n            <mspaint.pal to detect mask> \n"
+    "            <0 ... 255> \n            <srcX> \n            <srcY> \n            <srcWidth> \n"
+    "            <srcHeight> \n            <destX> \n            <destY> \n\nPress ENTER to exit...";
+const char* kUsage3 =
+    "Usage:stencilgen3 ... \n            <your mask.bin> \n            <add/new> \n"
+    "            <your BMP/.../.../etc image file> \n            <mspaint.pal to detect mask> \n"
+    "            <0 ... 255> \n            <0 or 1> \n            <destX> \n            <destY> \n\n"
+    "* stencilgen can generate a top-left orient mask from full bitmap\n"
+    "    with any src/dst. src and size are auto gen\n"
+    "* stencilgen2 can generate a top-left orient mask from partial bitmap\n"
+    "    with any src/dst/size.\n"
+    "* stencilgen3 can generate a top-middle orient mask from full bitmap\n"
+    "    with any dst. src and size are auto gen.\n\nPress ENTER to exit...";
+
+}  // namespace
+
+TEST(StencilTools, TooFewArgumentsPrintUsageAndTouchNothing) {
+  struct Case {
+    const char* tool;
+    int needed;
+    std::string usage;
+  } cases[] = {
+      {"stencilgen", 9, kUsage1},
+      {"stencilgen2", 11, kUsage2},
+      {"stencilgen3", 8, kUsage3},
+      {"stencildump", 2, "Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\nPress ENTER to exit..."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (int given : {0, c.needed - 1}) {
+      std::vector<std::string> args(static_cast<size_t>(given), "new");
+      if (given > 0) args[0] = dir / "mask.bin";
+      ToolResult r = runTool(c.tool, args, dir.path());
+      EXPECT_EQ(r.exitCode, 1) << c.tool;
+      EXPECT_EQ(r.err, c.usage) << c.tool;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(dir.list().empty()) << c.tool;
+    }
+  }
+}
+
+TEST(StencilTools, ArgumentsAreCheckedInOrderAndNothingIsWritten) {
+  Scene s;
+  std::string img = s.image("i.bmp", 4, 4, [](int, int) { return 2; });
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin"), none = s.path("none");
+  struct Case {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"stencilgen", {mask, "adds", none, none, "x", "x", "x", "x", "x"}, "ERR! add or new\n"},
+      {"stencilgen", {mask, "new", none, none, "256", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen", {mask, "new", none, none, "-1", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen", {mask, "NEW", none, none, "7x", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen", {mask, "new", none, none, "0", "-1", "x", "x", "x"}, "ERR! invalid number for 'srcX'\n"},
+      {"stencilgen", {mask, "new", none, none, "0", "0", "1.5", "x", "x"}, "ERR! invalid number for 'srcY'\n"},
+      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "", "x"}, "ERR! invalid number for 'destY'\n"},
+      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "0 ", "x"}, "ERR! invalid number for 'destX'\n"},
+      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "0", "0"}, "ERR! open your palette file\n"},
+      {"stencilgen", {mask, "new", none, pal, "0", "0", "0", "0", "0"}, "ERR! open your image file\n"},
+      {"stencilgen", {mask, "new", pal, pal, "0", "0", "0", "0", "0"}, "ERR! open your image file\n"},
+      {"stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
+      {"stencilgen", {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
+      {"stencilgen", {s.dir.path(), "new", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "x", "0", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "-1", "0", "0"}, "ERR! invalid number for 'srcHeight'\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "65521", "1", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "65536", "0", "0"}, "ERR! invalid number for 'srcHeight'\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "-40", "-8", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "2", "0", "x"}, "ERR! invalid number for 'destY'\n"},
+      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "-40", "8", "0", "0"}, "ERR! Out of memory\n"},
+      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "16", "-8", "0", "0"}, "ERR! Out of memory\n"},
+      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"}, "ERR! construction failure\n"},
+      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "65535", "0", "0"}, "ERR! construction failure\n"},
+      {"stencilgen3", {mask, "new", none, none, "0", "2", "0", "0"}, "ERR! divide mod factor must be 0 or 1\n"},
+      {"stencilgen3", {mask, "new", none, none, "0", "-1", "0", "0"}, "ERR! divide mod factor must be 0 or 1\n"},
+      {"stencilgen3", {mask, "new", none, none, "0", "1", "x", "0"}, "ERR! invalid number for 'destX'\n"},
+  };
+  for (const Case& c : cases) {
+    ToolResult r = runTool(c.tool, c.args);
+    EXPECT_EQ(r.err, c.message) << c.tool << " " << c.args[7];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(fileExists(mask)) << c.message;
+  }
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "p.pal"}));
+}
+
+TEST(StencilTools, StencilgenCoversTheWholeImage) {
+  Scene s;
+  // 20 x 3 image: index 3 on a diagonal band, index 0 elsewhere.
+  auto index = [](int x, int y) -> uint8_t { return (x + y) % 5 == 0 ? 3 : 0; };
+  std::string img = s.image("i.bmp", 20, 3, index);
+  expectOk("stencilgen", {s.path("m.bin"), "new", img, s.path("p.pal"), "3", "-2", "7", "65535", "70000"});
+  MaskSet set = readMasks(s.path("m.bin"));
+  ASSERT_EQ(set.count(), 1u);
+  const MaskRecord& r = set.records[0];
+  EXPECT_EQ(r.width, 32);
+  EXPECT_EQ(r.height, 3);
+  EXPECT_EQ(r.bits.length, 12u);
+  EXPECT_EQ(r.srcX, 65534);
+  EXPECT_EQ(r.srcY, 7);
+  EXPECT_EQ(r.destX, 65535);
+  EXPECT_EQ(r.destY, 70000 & 0xFFFF);
+  expectBits(r, [&](int c, int row) { return c < 20 && index(c, row) != 3; });
+  EXPECT_EQ(readFile(s.path("m.bin")).size(), 4u + 4 + 12 + 12);
+
+  // A detection index of 16 or more sets every bit inside the image.
+  expectOk("stencilgen", {s.path("m.bin"), "new", img, s.path("p.pal"), "200", "0", "0", "0", "0"});
+  expectBits(readMasks(s.path("m.bin")).records[0], [](int c, int) { return c < 20; });
+}
+
+TEST(StencilTools, Stencilgen2CutsARectangle) {
+  Scene s;
+  auto index = [](int x, int y) -> uint8_t { return static_cast<uint8_t>((x * 3 + y) % 4); };
+  std::string img = s.image("i.bmp", 12, 4, index);
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  struct Case {
+    std::vector<std::string> geometry;  // srcX srcY srcWidth srcHeight
+    uint16_t width, height, srcX;
+    std::function<bool(int, int)> expected;
+  } cases[] = {
+      {{"5", "0", "10", "2"}, 16, 2, 5,
+       [&](int c, int row) { return c < 7 && index(5 + c, row) != 1; }},
+      {{"0", "2", "12", "6"}, 16, 6, 0,
+       [&](int c, int row) { return c < 12 && row < 2 && index(c, 2 + row) != 1; }},
+      {{"-2", "0", "16", "2"}, 16, 2, 65534, [](int, int) { return false; }},
+      {{"3", "1", "0", "4"}, 0, 4, 3, [](int, int) { return false; }},
+      {{"3", "1", "-15", "4"}, 0, 4, 3, [](int, int) { return false; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {mask, "new", img, pal, "1"};
+    args.insert(args.end(), c.geometry.begin(), c.geometry.end());
+    args.insert(args.end(), {"9", "8"});
+    expectOk("stencilgen2", args);
+    MaskSet set = readMasks(mask);
+    ASSERT_EQ(set.count(), 1u);
+    EXPECT_EQ(set.records[0].width, c.width);
+    EXPECT_EQ(set.records[0].height, c.height);
+    EXPECT_EQ(set.records[0].srcX, c.srcX);
+    EXPECT_EQ(set.records[0].destX, 9);
+    EXPECT_EQ(set.records[0].bits.length, c.width * c.height / 8u);
+    expectBits(set.records[0], c.expected);
+  }
+}
+
+TEST(StencilTools, Stencilgen3ShiftsTheImageLeft) {
+  Scene s;
+  auto index = [](int x, int) -> uint8_t { return x % 2 ? 5 : 6; };
+  struct Case {
+    int imageWidth;
+    const char* factor;
+    int shift;
+  } cases[] = {{20, "0", 6}, {20, "1", 6}, {21, "0", 5}, {21, "1", 6},
+               {1, "0", 7},  {1, "1", 8},  {32, "0", 0}, {32, "1", 0}};
+  for (const Case& c : cases) {
+    std::string img = s.image("i.bmp", c.imageWidth, 2, index);
+    expectOk("stencilgen3", {s.path("m.bin"), "new", img, s.path("p.pal"), "5", c.factor, "4", "3"});
+    MaskSet set = readMasks(s.path("m.bin"));
+    const MaskRecord& r = set.records[0];
+    EXPECT_EQ(r.width, (c.imageWidth + 15) / 16 * 16);
+    EXPECT_EQ(r.srcX, 0);
+    EXPECT_EQ(r.srcY, 0);
+    EXPECT_EQ(r.destX, 4);
+    SCOPED_TRACE(c.imageWidth);
+    expectBits(r, [&](int col, int row) {
+      int x = col + c.shift;
+      return x < c.imageWidth && index(x, row) != 5;
+    });
+  }
+}
+
+TEST(StencilTools, AddKeepsEarlierMasksInOrder) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string a = s.image("a.bmp", 16, 1, [](int x, int) { return x < 8 ? 0 : 1; });
+  std::string b = s.image("b.bmp", 17, 2, [](int, int) { return 1; });
+  writeFile(mask, Bytes{});  // "add" on an empty file starts a one-mask file
+  expectOk("stencilgen", {mask, "Add", a, pal, "1", "1", "2", "3", "4"});
+  EXPECT_EQ(readMasks(mask).count(), 1u);
+  expectOk("stencilgen", {mask, "new", a, pal, "1", "1", "2", "3", "4"});
+  expectOk("stencilgen2", {mask, "add", b, pal, "0", "0", "0", "17", "2", "5", "6"});
+  expectOk("stencilgen3", {mask, "ADD", a, pal, "0", "0", "7", "8"});
+  MaskSet set = readMasks(mask);
+  ASSERT_EQ(set.count(), 3u);
+  EXPECT_EQ(set.records[0].destX, 3);
+  EXPECT_EQ(set.records[1].destX, 5);
+  EXPECT_EQ(set.records[1].width, 32);
+  EXPECT_EQ(set.records[2].destX, 7);
+  expectBits(set.records[0], [](int c, int) { return c < 8; });
+  expectBits(set.records[1], [](int c, int) { return c < 17; });
+  expectBits(set.records[2], [](int c, int) { return c >= 8; });
+  // Laid out one after the other: 4 + 3 * 4 + (12 + 2) + (12 + 8) + (12 + 2).
+  EXPECT_EQ(readFile(mask).size(), 64u);
+}
+
+TEST(StencilTools, AddModeRefusalsLeaveTheFileAlone) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 1, [](int, int) { return 0; });
+  struct Case {
+    Bytes file;
+    const char* message;
+  } cases[] = {
+      {{0, 1, 0, 0}, "ERR! your file is in invalid format\n"},
+      {{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "ERR! your file is in invalid format\n"},
+  };
+  for (const Case& c : cases) {
+    writeFile(mask, c.file);
+    ToolResult r = runTool("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFile(mask), c.file);
+  }
+
+  // 254 masks take one more; 255 are full.
+  Bytes full = {254, 0, 0, 0};
+  for (int i = 0; i < 254; ++i) putU32(full, 4 + 4 * 254);
+  full.resize(full.size() + 12, 0);
+  writeFile(mask, full);
+  expectOk("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
+  Bytes after = readFile(mask);
+  EXPECT_EQ(readMasks(mask).count(), 255u);
+  ToolResult r = runTool("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
+  EXPECT_EQ(r.err, "ERR! too many masks\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(readFile(mask), after);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
+}
+
+TEST(StencilTools, FailedRunsNeverDamageAFile) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 2, [](int, int) { return 0; });
+  Bytes old = {0, 0, 0, 0, 'o', 'l', 'd', ' ', 'd', 'a', 't', 'a'};
+
+  // "new" over an existing file whose replacement cannot be built.
+  writeFile(mask, old);
+  ToolResult r = runTool("stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"});
+  EXPECT_EQ(r.err, "ERR! construction failure\n");
+  EXPECT_EQ(readFile(mask), old);
+
+  // A successful "add" replaces the file whole: no old trailing bytes remain.
+  expectOk("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
+  EXPECT_EQ(readFile(mask).size(), 4u + 4 + 12 + 4);
+
+  // Permission bits are kept and a symbolic link stays a link to its target.
+  ASSERT_EQ(chmod(mask.c_str(), 0640), 0);
+  ASSERT_EQ(symlink("m.bin", s.path("link.bin").c_str()), 0);
+  expectOk("stencilgen", {s.path("link.bin"), "add", img, pal, "0", "0", "0", "0", "0"});
+  struct stat st;
+  ASSERT_EQ(lstat(s.path("link.bin").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(mask.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(readMasks(mask).count(), 2u);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "link.bin", "m.bin", "p.pal"}));
+}
+
+TEST(Stencildump, WritesBitmapsAndPrintsTheRebuildingLines) {
+  Scene s;
+  std::string mask = s.path("m.bin");
+  MaskSet set;
+  for (uint16_t i = 0; i < 3; ++i) {
+    MaskRecord& r = set.records.emplace_back();
+    r.srcX = i == 1 ? 65535 : 1;
+    r.srcY = 22;
+    r.destX = 333;
+    r.destY = 5;
+    r.width = 16;
+    r.height = 1;
+    const uint8_t bits[2] = {0xFF, static_cast<uint8_t>(i)};
+    r.bits.resize(2, bits);
+  }
+  std::vector<uint8_t> buffer(kMaskFileBufferSize);
+  ByteBuffer b = makeByteBuffer(buffer.data(), kMaskFileBufferSize);
+  ASSERT_TRUE(writeMaskSet(set, b));
+  writeFile(mask, Bytes(buffer.begin(), buffer.begin() + b.position));
+  ASSERT_EQ(chmod(mask.c_str(), 0444), 0);  // read-only files are dumped too
+
+  ToolResult r = runTool("stencildump", {mask, s.path("m")});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  std::string m = s.path("m");
+  EXPECT_EQ(r.out,
+            "stencilgen mask.bin new \"" + m + "00.bmp\" \"" + m + ".pal\" 1     1  22   333   5\n" +
+            "stencilgen mask.bin add \"" + m + "01.bmp\" \"" + m + ".pal\" 1   65535  22   333   5\n" +
+            "stencilgen mask.bin add \"" + m + "02.bmp\" \"" + m + ".pal\" 1     1  22   333   5\n");
+  Bytes bmp = readFile(m + "01.bmp");
+  ASSERT_EQ(bmp.size(), 66u);
+  EXPECT_EQ(Bytes(bmp.begin() + 62, bmp.end()), (Bytes{0xFF, 0x01, 0, 0}));
+
+  // An empty mask file prints nothing and writes nothing.
+  TempDir empty;
+  writeFile(empty / "e.bin", Bytes{0, 0, 0, 0});
+  r = runTool("stencildump", {empty / "e.bin", "x"}, empty.path());
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(empty.list(), (std::vector<std::string>{"e.bin"}));
+}
+
+TEST(Stencildump, Failures) {
+  Scene s;
+  writeFile(s.path("bad.bin"), Bytes{0, 1, 0, 0});
+  // The second mask's rows need 125000 bytes: the first is written and printed.
+  Bytes big = {2, 0, 0, 0, 12, 0, 0, 0, 24, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) putU16(big, 0);
+  putU16(big, 0);   // record 1 at 24 ...
+  putU16(big, 0);
+  for (int i = 0; i < 4; ++i) putU16(big, 0);
+  big.resize(24 + 8, 0);
+  big[24 + 8] = 0;
+  Bytes rec1 = {0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0x09, 0x3D};  // 64 x 15625
+  big.resize(24);
+  big.insert(big.end(), rec1.begin(), rec1.end());
+  big.resize(24 + 12 + 125000, 0);
+  writeFile(s.path("big.bin"), big);
+
+  struct Case {
+    std::string file, prefix, out, err;
+  } cases[] = {
+      {s.path("none.bin"), "x", "", "ERR! open your file\n"},
+      {s.dir.path(), "x", "", "ERR! open your file\n"},
+      {s.path("bad.bin"), "x", "", "ERR! your file is in invalid format\n"},
+      {s.path("big.bin"), "q", "stencilgen mask.bin new \"q00.bmp\" \"q.pal\" 1     0   0     0   0\n",
+       "ERR! generate mask image file\n"},
+  };
+  for (const Case& c : cases) {
+    ToolResult r = runTool("stencildump", {c.file, c.prefix}, s.dir.path());
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exitCode, 1);
+  }
+  EXPECT_TRUE(fileExists(s.path("q00.bmp")));
+  EXPECT_FALSE(fileExists(s.path("q01.bmp")));
+  ToolResult r = runTool("stencildump", {s.path("big.bin"), s.path("no/such/dir/q")});
+  EXPECT_EQ(r.err, "ERR! generate mask image file\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Stencildump, PrintedLinesRebuildTheFile) {
+  Scene s;
+  std::string pal = s.path("p.pal"), original = s.path("orig.bin");
+  auto ring = [](int x, int y) -> uint8_t { return (x * x + y * y) % 7 < 3 ? 4 : 9; };
+  std::string a = s.image("a.bmp", 23, 5, ring);
+  std::string b = s.image("b.bmp", 40, 9, ring);
+  expectOk("stencilgen", {original, "new", a, pal, "4", "1", "2", "3", "4"});
+  expectOk("stencilgen2", {original, "add", b, pal, "9", "-2", "3", "20", "5", "-7", "8"});
+  expectOk("stencilgen2", {original, "add", b, pal, "9", "6", "3", "30", "4", "11", "12"});
+  expectOk("stencilgen3", {original, "add", a, pal, "4", "1", "13", "65535"});
+
+  TempDir work;
+  ToolResult dump = runTool("stencildump", {original, "m"}, work.path());
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  // The palette the lines name: black is index 1 (the detection index), white 0.
+  std::vector<Rgb> bw = testPaletteColors();
+  bw[0] = rgb(255, 255, 255);
+  bw[1] = rgb(0, 0, 0);
+  writeFile(work / "m.pal", makeRiffPalette(bw));
+
+  std::istringstream lines(dump.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string tool, word;
+    std::vector<std::string> args;
+    words >> tool;
+    while (words >> word) {
+      if (word.size() >= 2 && word.front() == '"') word = word.substr(1, word.size() - 2);
+      args.push_back(word);
+    }
+    ASSERT_EQ(tool, "stencilgen");
+    ToolResult r = runTool(tool, args, work.path());
+    ASSERT_EQ(r.exitCode, 0) << line << r.err;
+    ++count;
+  }
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(readFile(work / "mask.bin"), readFile(original));
+}
