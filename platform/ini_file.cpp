@@ -3,8 +3,7 @@
 // are never translated, so any encoding passes through unchanged.
 #include "ini_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace {
 
@@ -83,9 +82,14 @@ std::string iniString(const IniDocument& document, std::string_view section,
 }
 
 IniDocument loadIniFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  std::string text;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  // A read error (a directory, say) leaves what was read so far.
+  std::fclose(file);
   return parseIni(text);
 }
 
