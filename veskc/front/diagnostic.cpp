@@ -1,0 +1,47 @@
+// Diagnostic heads per stage and the raw writers for the two streams.
+#include "diagnostic.h"
+
+#include <cstdio>
+
+#include "error_messages.h"
+
+namespace {
+constexpr int32_t kOptimizerLine = -2;
+constexpr int32_t kGeneratorLine = -1;
+}  // namespace
+
+std::string formatDiagnostic(Stage stage, std::string_view fileName, int32_t line,
+                             const CCLError& error) {
+  char head[64];
+  switch (stage) {
+    case Stage::Preprocessor:
+      std::snprintf(head, sizeof head, "(%d) : error C%03u: ", line, error.code);
+      break;
+    case Stage::Lexer:
+    case Stage::Parser:
+      std::snprintf(head, sizeof head, "(%u) : error C%03u: ", static_cast<uint32_t>(line),
+                    error.code);
+      break;
+    case Stage::Optimizer:
+      std::snprintf(head, sizeof head, "(%d) : error C%03u: ", kOptimizerLine, error.code);
+      return std::string(fileName) + head + "(Undefined)\n";
+    case Stage::Generator:
+      std::snprintf(head, sizeof head, "(%d) : error C%03u: ", kGeneratorLine, error.code);
+      break;
+  }
+  return std::string(fileName) + head + formatErrorMessage(error);
+}
+
+void reportDiagnostic(Stage stage, std::string_view fileName, int32_t line, const CCLError& error) {
+  writeError(formatDiagnostic(stage, fileName, line, error));
+}
+
+void writeError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void writeOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}

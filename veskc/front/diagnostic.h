@@ -1,0 +1,28 @@
+// Diagnostic lines: "FILE(LINE) : error CNNN: " followed by the message of
+// the error's code. Each stage has its own head and its own idea of the line:
+// the preprocessor prints the first physical line of the logical line it is
+// on, the lexer its current line, the parser the line of its current token,
+// the optimizer always -2 (and never a message) and the Forth generator -1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ccl_error.h"
+
+enum class Stage { Preprocessor, Lexer, Parser, Optimizer, Generator };
+
+// The whole diagnostic, ending in its line feed. `line` is ignored for the
+// optimizer and the Forth generator.
+std::string formatDiagnostic(Stage stage, std::string_view fileName, int32_t line,
+                             const CCLError& error);
+
+// Writes formatDiagnostic(...) to standard error.
+void reportDiagnostic(Stage stage, std::string_view fileName, int32_t line, const CCLError& error);
+
+// Writes bytes to standard error as they stand.
+void writeError(std::string_view text);
+
+// Writes bytes to standard output as they stand.
+void writeOutput(std::string_view text);

@@ -1,0 +1,23 @@
+// readSourceFile.
+#include "source_file.h"
+
+#include <cstdio>
+
+bool readSourceFile(const std::string& path, std::string& source) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  source.clear();
+  while (source.size() < kMaxSourceBytes) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      int next = std::getc(file);
+      if (next == '\n') c = '\n';
+      else if (next != EOF) std::ungetc(next, file);
+    }
+    source.push_back(static_cast<char>(c));
+  }
+  bool readOk = !std::ferror(file);
+  std::fclose(file);
+  return readOk;
+}
