@@ -1,5 +1,322 @@
+// Our own BMP reader. A BMP file is a 14-byte file header ("BM", file size,
+// two reserved words, offset of the pixel data) and an info header whose size
+// tells its kind: 12 bytes (OS/2 1.x: 16-bit sizes, 3-byte colour table
+// entries), 16 or 64 bytes (OS/2 2.x), 40 bytes (followed by the colour masks
+// when the pixels are bitfields), 52 and 56 bytes (40 plus the masks), 108 and
+// 124 bytes (masks inside, colour space fields that we ignore). The colour
+// table follows the header; the pixel rows start at the offset the file header
+// gives: bottom row first unless the height is negative, each row padded to a
+// multiple of 4 bytes, or one RLE4/RLE8 stream.
+//
+// The whole file is in memory, every read is checked against its size and all
+// sizes taken from the file are computed in 64 bits, so no file can make the
+// reader read or write outside its buffers. The picture's size is checked
+// against kMaxBmpPixels before any pixel memory is allocated.
+//
+// Bitfield channels of n bits are scaled to 8 bits as round(v * 255 / (2^n - 1)),
+// which keeps 8-bit channels exact and gives 5-bit channels the values of
+// round(v * 255 / 31).
 #include "bmp_reader.h"
 
-// Placeholder until the reader lands.
-bool decodeBmp(const uint8_t*, size_t, DecodedImage&) { return false; }
-BmpStatus loadBmpFile(const std::string&, DecodedImage&) { return BmpStatus::Invalid; }
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <span>
+
+namespace {
+
+// Larger pictures are refused before their pixels are allocated.
+constexpr int64_t kMaxBmpPixels = int64_t{1} << 24;
+// Larger files are refused before they are read.
+constexpr uint64_t kMaxBmpFileBytes = uint64_t{64} << 20;
+
+constexpr uint64_t kFileHeaderBytes = 14;
+
+// The compression field.
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
+constexpr uint32_t kBiBitfields = 3;
+constexpr uint32_t kBiAlphaBitfields = 6;
+
+using ByteSpan = std::span<const uint8_t>;
+
+uint32_t readU16(ByteSpan bytes, uint64_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+
+uint32_t readU32(ByteSpan bytes, uint64_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+         (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+// One colour channel of a 16- or 32-bit pixel: the mask, where its lowest bit
+// lies, and the largest value it holds.
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint32_t maxValue = 0;
+};
+
+Channel makeChannel(uint32_t mask) {
+  Channel channel;
+  if (mask == 0) return channel;
+  channel.mask = mask;
+  channel.shift = std::countr_zero(mask);
+  channel.maxValue = mask >> channel.shift;
+  return channel;
+}
+
+uint32_t channelValue(const Channel& channel, uint32_t pixel) {
+  if (channel.maxValue == 0) return 0;
+  uint64_t value = (pixel & channel.mask) >> channel.shift;
+  return static_cast<uint32_t>((value * 510 + channel.maxValue) / (2 * uint64_t{channel.maxValue}));
+}
+
+// Everything the headers say about where the colour table and pixels are and
+// how the pixels are stored.
+struct BmpLayout {
+  uint32_t headerSize = 0;
+  int64_t width = 0;
+  int64_t height = 0;  // rows, always positive
+  bool topDown = false;
+  int bitsPerPixel = 0;
+  uint32_t compression = kBiRgb;
+  uint64_t colorsUsed = 0;  // 0: as many as the depth allows
+  uint64_t paletteOffset = 0;
+  uint32_t paletteEntryBytes = 4;
+  uint64_t pixelOffset = 0;
+  std::array<Channel, 3> channels;  // red, green, blue of 16- and 32-bit pixels
+};
+
+bool knownHeaderSize(uint32_t size) {
+  switch (size) {
+    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: return true;
+    default: return false;
+  }
+}
+
+bool acceptedCoding(const BmpLayout& layout) {
+  switch (layout.bitsPerPixel) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+  }
+  switch (layout.compression) {
+    case kBiRgb: return true;
+    // RLE streams run from the bottom row up; a top-down RLE file is invalid.
+    case kBiRle8: return layout.bitsPerPixel == 8 && !layout.topDown;
+    case kBiRle4: return layout.bitsPerPixel == 4 && !layout.topDown;
+    case kBiBitfields:
+    case kBiAlphaBitfields: return layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32;
+    default: return false;
+  }
+}
+
+// Reads the colour masks: inside a header of 52 bytes or more, after a 40-byte
+// header otherwise (where they push the colour table back). Without bitfields
+// 16-bit pixels are 5-5-5 and 32-bit pixels 8-8-8.
+bool readMasks(ByteSpan file, BmpLayout& layout) {
+  std::array<uint32_t, 3> masks{};
+  bool bitfields = layout.compression == kBiBitfields || layout.compression == kBiAlphaBitfields;
+  if (!bitfields) {
+    if (layout.bitsPerPixel == 16) masks = {0x7C00, 0x03E0, 0x001F};
+    if (layout.bitsPerPixel == 32) masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  } else {
+    uint64_t at = kFileHeaderBytes + 40;
+    if (layout.headerSize < 52) {
+      uint64_t maskBytes = layout.compression == kBiAlphaBitfields ? 16 : 12;
+      if (at + maskBytes > file.size()) return false;
+      layout.paletteOffset += maskBytes;
+    }
+    for (size_t i = 0; i < masks.size(); ++i) masks[i] = readU32(file, at + 4 * i);
+  }
+  for (size_t i = 0; i < masks.size(); ++i) layout.channels[i] = makeChannel(masks[i]);
+  return true;
+}
+
+bool readLayout(ByteSpan file, BmpLayout& layout) {
+  if (file.size() < kFileHeaderBytes + 4 || file[0] != 'B' || file[1] != 'M') return false;
+  layout.pixelOffset = readU32(file, 10);
+  layout.headerSize = readU32(file, kFileHeaderBytes);
+  if (!knownHeaderSize(layout.headerSize) || kFileHeaderBytes + layout.headerSize > file.size())
+    return false;
+  layout.paletteOffset = kFileHeaderBytes + layout.headerSize;
+
+  const uint64_t h = kFileHeaderBytes;
+  if (layout.headerSize == 12) {
+    layout.width = readU16(file, h + 4);
+    layout.height = readU16(file, h + 6);
+    layout.bitsPerPixel = static_cast<int>(readU16(file, h + 10));
+    layout.paletteEntryBytes = 3;
+  } else {
+    layout.width = static_cast<int32_t>(readU32(file, h + 4));
+    int64_t height = static_cast<int32_t>(readU32(file, h + 8));
+    layout.topDown = height < 0;
+    layout.height = height < 0 ? -height : height;
+    layout.bitsPerPixel = static_cast<int>(readU16(file, h + 14));
+    if (layout.headerSize >= 40) {
+      layout.compression = readU32(file, h + 16);
+      layout.colorsUsed = readU32(file, h + 32);
+    }
+    // In the 64-byte OS/2 header, 3 is Huffman 1D and 4 is RLE24: neither is read.
+    if (layout.headerSize == 64 && layout.compression > kBiRle4) return false;
+  }
+  if (layout.width <= 0 || layout.height == 0 || layout.width * layout.height > kMaxBmpPixels)
+    return false;
+  if (!acceptedCoding(layout) || !readMasks(file, layout)) return false;
+  return layout.pixelOffset >= layout.paletteOffset && layout.pixelOffset <= file.size();
+}
+
+// The colour table of a 1-, 4- or 8-bit file: as many entries as the header
+// asks for, at most 2^depth, and no more than lie before the pixel data.
+std::vector<uint32_t> readPalette(ByteSpan file, const BmpLayout& layout) {
+  std::vector<uint32_t> palette;
+  if (layout.bitsPerPixel > 8) return palette;
+  uint64_t count = uint64_t{1} << layout.bitsPerPixel;
+  if (layout.colorsUsed != 0) count = std::min(count, layout.colorsUsed);
+  count = std::min(count, (layout.pixelOffset - layout.paletteOffset) / layout.paletteEntryBytes);
+  for (uint64_t i = 0; i < count; ++i) {
+    uint64_t at = layout.paletteOffset + i * layout.paletteEntryBytes;
+    palette.push_back(makeColor(file[at + 2], file[at + 1], file[at]));
+  }
+  return palette;
+}
+
+// Stores one palette index at column x of row y (from the top).
+void putIndex(DecodedImage& image, uint64_t x, uint64_t y, uint8_t index) {
+  size_t at = static_cast<size_t>(y * static_cast<uint64_t>(image.width) + x);
+  image.indices[at] = index;
+  image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
+}
+
+uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
+  return makeColor(channelValue(layout.channels[0], pixel), channelValue(layout.channels[1], pixel),
+                   channelValue(layout.channels[2], pixel));
+}
+
+// Uncompressed rows; every row must lie wholly inside the file (the padding
+// of the last row may be missing).
+bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
+  const uint64_t width = static_cast<uint64_t>(layout.width);
+  const uint64_t rowBits = width * static_cast<uint64_t>(layout.bitsPerPixel);
+  const uint64_t stride = (rowBits + 31) / 32 * 4;
+  const uint64_t rowBytes = (rowBits + 7) / 8;
+  const uint64_t rows = static_cast<uint64_t>(layout.height);
+  if (file.size() - layout.pixelOffset < stride * (rows - 1) + rowBytes) return false;
+
+  const int depth = layout.bitsPerPixel;
+  for (uint64_t stored = 0; stored < rows; ++stored) {
+    const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
+    const uint64_t row = layout.pixelOffset + stored * stride;
+    for (uint64_t x = 0; x < width; ++x) {
+      if (depth <= 8) {
+        const uint64_t bit = x * static_cast<uint64_t>(depth);
+        const int shift = 8 - depth - static_cast<int>(bit % 8);
+        putIndex(image, x, y, static_cast<uint8_t>((file[row + bit / 8] >> shift) & ((1u << depth) - 1)));
+        continue;
+      }
+      const uint64_t at = row + x * static_cast<uint64_t>(depth / 8);
+      uint32_t color = 0;
+      if (depth == 16) color = bitfieldColor(layout, readU16(file, at));
+      if (depth == 24) color = makeColor(file[at + 2], file[at + 1], file[at]);
+      if (depth == 32) color = bitfieldColor(layout, readU32(file, at));
+      image.colors[static_cast<size_t>(y * width + x)] = color;
+    }
+  }
+  return true;
+}
+
+// An RLE4 or RLE8 stream. Pairs of bytes: a count n > 0 and a value give n
+// pixels (RLE4: the value's high and low nibbles in turn); 0 0 ends a row,
+// 0 1 ends the picture, 0 2 dx dy moves right and up, and 0 n (n >= 3) is
+// followed by n literal pixels padded to an even number of bytes. Rows are
+// counted from the bottom. Pixels outside the picture are dropped; pixels
+// never written keep index 0. A stream that ends early keeps what it drew.
+void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
+  const ByteSpan data = file.subspan(static_cast<size_t>(layout.pixelOffset));
+  const bool nibbles = layout.compression == kBiRle4;
+  const uint64_t width = static_cast<uint64_t>(layout.width);
+  const uint64_t rows = static_cast<uint64_t>(layout.height);
+  // How many of `count` pixels from column x still fall inside the row.
+  auto visible = [&](uint64_t x, uint64_t count) { return x < width ? std::min(count, width - x) : 0; };
+
+  uint64_t x = 0, y = 0;
+  size_t pos = 0;
+  while (y < rows && data.size() - pos >= 2) {
+    const uint8_t count = data[pos];
+    const uint8_t value = data[pos + 1];
+    pos += 2;
+    if (count > 0) {
+      for (uint64_t i = 0; i < visible(x, count); ++i) {
+        uint8_t index = value;
+        if (nibbles) index = i % 2 == 0 ? value >> 4 : value & 0x0F;
+        putIndex(image, x + i, rows - 1 - y, index);
+      }
+      x += count;
+    } else if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      return;
+    } else if (value == 2) {
+      if (data.size() - pos < 2) return;
+      x += data[pos];
+      y += data[pos + 1];
+      pos += 2;
+    } else {
+      const size_t bytes = nibbles ? (value + 1u) / 2 : value;
+      const size_t available = std::min(bytes, data.size() - pos);
+      const uint64_t pixels = nibbles ? std::min<uint64_t>(value, 2 * available) : available;
+      for (uint64_t i = 0; i < visible(x, pixels); ++i) {
+        uint8_t index = data[pos + (nibbles ? i / 2 : i)];
+        if (nibbles) index = i % 2 == 0 ? index >> 4 : index & 0x0F;
+        putIndex(image, x + i, rows - 1 - y, index);
+      }
+      if (available < bytes) return;
+      x += value;
+      pos += bytes + (bytes & 1);
+      pos = std::min(pos, data.size());
+    }
+  }
+}
+
+}  // namespace
+
+bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  if (bytes == nullptr) return false;
+  const ByteSpan file(bytes, size);
+  BmpLayout layout;
+  if (!readLayout(file, layout)) return false;
+
+  DecodedImage decoded;
+  decoded.width = static_cast<int32_t>(layout.width);
+  decoded.height = static_cast<int32_t>(layout.height);
+  decoded.bitsPerPixel = layout.bitsPerPixel;
+  decoded.palette = readPalette(file, layout);
+  const size_t pixels = static_cast<size_t>(layout.width * layout.height);
+  decoded.colors.assign(pixels, decoded.palette.empty() ? 0 : decoded.palette[0]);
+  if (layout.bitsPerPixel <= 8) decoded.indices.assign(pixels, 0);
+
+  if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
+    decodeRle(file, layout, decoded);
+  } else if (!decodeRows(file, layout, decoded)) {
+    return false;
+  }
+  image = std::move(decoded);
+  return true;
+}
+
+BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return errno == ENOENT ? BmpStatus::NotFound : BmpStatus::Invalid;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uint64_t>(info.st_size) > kMaxBmpFileBytes)
+    return BmpStatus::Invalid;
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return BmpStatus::Invalid;
+  return decodeBmp(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
+}

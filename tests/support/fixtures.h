@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tool_run.h"
@@ -24,15 +25,31 @@ struct BmpSpec {
   int32_t height = 1;
   int bitsPerPixel = 24;       // 1, 4, 8, 16, 24 or 32
   bool topDown = false;        // negative height field, rows top first
-  uint32_t headerSize = 40;    // 12 (OS/2 core), 40, 108 or 124
-  uint32_t compression = 0;    // 0 none, 1 RLE8, 2 RLE4, 3 bitfields
+  // 12 (OS/2 core), 16 (short OS/2 2.x), 40, 52, 56, 64 (OS/2 2.x), 108 or 124
+  uint32_t headerSize = 40;
+  // 0 none, 1 RLE8, 2 RLE4, 3 bitfields, 6 bitfields with an alpha mask
+  uint32_t compression = 0;
   std::vector<Rgb> palette;    // colour table of a palettised file
   // Pixels, rows from the top: palette indices for 1/4/8 bits per pixel,
   // colours (Rgb) for 16/24/32.
   std::vector<uint32_t> pixels;
-  std::array<uint32_t, 4> masks{};  // red, green, blue, alpha for bitfields
+  // Red, green, blue, alpha for bitfields: written after a 40-byte header
+  // (alpha only for compression 6) or inside a header of 52 bytes or more
+  // (alpha from 56 on). 16- and 32-bit pixels are quantised to these masks,
+  // or to 5-5-5 and 8-8-8 without bitfields, as round(c * max / 255).
+  std::array<uint32_t, 4> masks{};
+  // RLE only: runs of index 0 are not stored but jumped over with deltas and
+  // row ends, and the stream ends early when only zeros are left.
+  bool rleSkipZeros = false;
+  // Written as the pixel data in place of the stored `pixels`.
+  std::optional<Bytes> pixelData;
+  // Written as the colour count field in place of the palette's size.
+  std::optional<uint32_t> colorsUsed;
 };
 
+// The file header, info header, masks, colour table and pixel data of `spec`.
+// RLE streams end each row with a row end (or skip zeros, see rleSkipZeros)
+// and the picture with an end marker.
 Bytes makeBmp(const BmpSpec& spec);
 
 // A 24-bit BMP whose pixels are the given palette colours of `indices`.
