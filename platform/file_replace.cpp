@@ -1,6 +1,7 @@
 #include "file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,17 +47,24 @@ unsigned currentUmask() {
   return old;
 }
 
+// Writes every byte. A file-size limit makes write() fail with EFBIG rather
+// than end the process with SIGXFSZ, so the temporary is still removed.
 bool writeAll(int fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  bool ok = true;
+  while (ok && size > 0) {
     ssize_t n = write(fd, bytes, size);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      ok = errno == EINTR;
+      continue;
     }
     bytes += n;
     size -= static_cast<size_t>(n);
   }
-  return true;
+  sigaction(SIGXFSZ, &previous, nullptr);
+  return ok;
 }
 
 }  // namespace

@@ -321,6 +321,17 @@ TEST(StencilTools, FailedRunsNeverDamageAFile) {
   ASSERT_EQ(stat(mask.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(readMasks(mask).count(), 2u);
+
+  // A full disk: the write fails, the old file stays and no temporary is left.
+  Bytes before = readFile(mask);
+  r = runTool("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"}, "", 16);
+  EXPECT_EQ(r.err, "ERR! write to your mask file\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(readFile(mask), before);
+  r = runTool("stencildump", {mask, s.path("d")}, "", 16);
+  EXPECT_EQ(r.err, "ERR! generate mask image file\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "link.bin", "m.bin", "p.pal"}));
 }
 

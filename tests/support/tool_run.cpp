@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,52 +23,61 @@
 
 std::string toolPath(const std::string& name) { return std::string(TARNWICK_BIN_DIR) + "/" + name; }
 
-namespace {
-std::string slurpFd(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  return text;
-}
-
-int scratchFd() {
-  char name[] = "/tmp/tarnwick-run-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
-  unlink(name);
-  return fd;
-}
-}  // namespace
-
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
-                   const std::string& cwd) {
+                   const std::string& cwd, long fileSizeLimit) {
   std::string path = toolPath(tool);
-  int outFd = scratchFd(), errFd = scratchFd();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  // Output goes through pipes, which no file-size limit applies to.
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (fileSizeLimit >= 0) {
+      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     execv(path.c_str(), argv.data());
     _exit(127);
   }
+  close(outPipe[1]);
+  close(errPipe[1]);
+
   ToolResult result;
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[4096];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = slurpFd(outFd);
-  result.err = slurpFd(errFd);
-  close(outFd);
-  close(errFd);
   return result;
 }
 

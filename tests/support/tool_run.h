@@ -17,9 +17,11 @@ struct ToolResult {
 std::string toolPath(const std::string& name);
 
 // Runs `tool` (a name from build/bin) with `args` in directory `cwd` (empty:
-// the current one). Standard input is /dev/null.
+// the current one). Standard input is /dev/null. A `fileSizeLimit` of 0 or
+// more caps the size of files the tool may write (as `ulimit -f` does), to
+// stand in for a full disk.
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
-                   const std::string& cwd = "");
+                   const std::string& cwd = "", long fileSizeLimit = -1);
 
 // A fresh directory under the system's temporary folder, removed with
 // everything in it when the object is destroyed.
