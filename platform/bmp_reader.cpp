@@ -104,6 +104,8 @@ bool acceptedCoding(const BmpLayout& layout) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
   }
+  // OS/2 1.x bitmaps have no 16- or 32-bit form.
+  if (layout.headerSize == 12 && (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32)) return false;
   switch (layout.compression) {
     case kBiRgb: return true;
     // RLE streams run from the bottom row up; a top-down RLE file is invalid.
