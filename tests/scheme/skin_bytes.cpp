@@ -1,6 +1,8 @@
 // The tests' own writer of skin definition files.
 #include "skin_bytes.h"
 
+#include <sstream>
+
 Bytes skinRecordBytes(const SkinRecord& r) {
   Bytes out;
   for (size_t i : {0, 2, 4, 6, 1, 3, 5, 7, 8}) putU16(out, r.ids.at(i));
@@ -28,4 +30,11 @@ SkinRecord skinRecordOfLists(size_t floorCount, size_t wallCount) {
   for (size_t i = 0; i < floorCount; ++i) r.floor.push_back(static_cast<uint16_t>(i + 1));
   for (size_t i = 0; i < wallCount; ++i) r.wall.push_back(static_cast<uint16_t>(1000 + i));
   return r;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }

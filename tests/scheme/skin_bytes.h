@@ -1,8 +1,10 @@
 // Skin definition files written byte by byte for the tests, independent of
-// the tools' own writer: the count, the offsets, then the records.
+// the tools' own writer: the count, the offsets, then the records. And the
+// splitting of command lines into arguments.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tool_run.h"
@@ -25,3 +27,6 @@ Bytes skinFileBytes(const std::vector<SkinRecord>& records);
 
 // A record with the given number of floor and wall ornate IDs.
 SkinRecord skinRecordOfLists(size_t floorCount, size_t wallCount);
+
+// The words of a command line, split at runs of blanks.
+std::vector<std::string> splitWords(const std::string& line);
