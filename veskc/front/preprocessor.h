@@ -25,7 +25,7 @@ constexpr int32_t kMaxMacroParams = 17;
 // of a line's expansion), and expansions (macro bodies and arguments) may
 // nest at most kMaxExpansionDepth deep (error 71, "Depth of pre-process level
 // exceeded."). A chain through all 199 macros nests about 200 deep.
-constexpr int64_t kMaxExpansionWork = int64_t{1} << 25;
+constexpr int64_t kMaxExpansionWork = int64_t{1} << 22;
 constexpr int32_t kMaxExpansionDepth = 1000;
 constexpr uint32_t kExpansionTooLarge = 69;
 constexpr uint32_t kExpansionTooDeep = 71;
