@@ -43,7 +43,9 @@ std::vector<std::string> numbers(size_t count, int first) {
 
 class Schemegen : public ::testing::Test {
  protected:
-  ToolResult run(const std::vector<std::string>& args) { return runTool("schemegen", args, dir.path()); }
+  ToolResult run(const std::vector<std::string>& args, long fileSizeLimit = -1) {
+    return runTool("schemegen", args, dir.path(), fileSizeLimit);
+  }
   Bytes file() { return readFile(dir / "skindef.bin"); }
   void setFile(const Bytes& bytes) { writeFile(dir / "skindef.bin", bytes); }
 
@@ -293,4 +295,15 @@ TEST_F(Schemegen, FilesThatCannotBeOpened) {
   }
   EXPECT_EQ(dir.list(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+}
+
+TEST_F(Schemegen, WriteFailureLeavesTheOldFile) {
+  // A file-size limit of 40 bytes stands in for a full disk: the 30-byte
+  // file fits, two skin definitions (58 bytes) do not.
+  expectOk(run(argsOf("new", kExampleArgs), 40), skinFileBytes({kExample}));
+  Bytes before = file();
+  for (const char* mode : {"add", "new"})
+    expectFailure(run(argsOf(mode, "1 2 3 4 5 6 7 8 9 ( 1 2 3 4 5 6 7 8 9 ) ( )"), 40),
+                  "ERR! write to your file\n", before);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"skindef.bin"});
 }

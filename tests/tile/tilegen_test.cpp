@@ -191,6 +191,19 @@ TEST_F(PictureTools, PictureFileThatCannotBeOpened) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
 
+TEST_F(PictureTools, WriteFailureLeavesTheOldFile) {
+  // A file-size limit of 8 bytes stands in for a full disk.
+  std::string image = writeImage("one.bmp", 1, 1, {5});
+  writeFile(dir / "out.bin", std::string("old"));
+  for (const std::string& tool : kTools) {
+    SCOPED_TRACE(tool);
+    expectFailure(runTool(tool, {dir / "out.bin", image, dir / "p.pal"}, "", 8),
+                  "ERR! write to your pict file\n");
+    EXPECT_EQ(readFile(dir / "out.bin"), Bytes({'o', 'l', 'd'}));
+  }
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"one.bmp", "out.bin", "p.pal"}));
+}
+
 // The same picture stored in different BMP layouts gives the same picture file.
 TEST(PictureToolsOnBmpSuite, EquivalentBitmapsGiveEqualPictures) {
   const std::string suite = std::string(TARNWICK_TESTDATA_DIR) + "/bmpsuite/g/";
