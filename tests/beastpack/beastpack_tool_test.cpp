@@ -317,6 +317,55 @@ TEST(BeastpackTool, FailedPicturesLeaveNoNewFileAndAnOldOneUnchanged) {
   }
 }
 
+TEST(BeastpackTool, AFullDiskIsAWriteFailureThatKeepsTheOldFile) {
+  TempDir dir;
+  writeFile(dir / "f.bmp", palettisedBmp(20, 2, 4, pattern(20, 2, 16)));
+  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\n"));
+  const std::string out = "build '(untitled)' now.\npic front.\n";
+  // 200 bytes of room: the header fits, the picture does not.
+  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path(), 200), 1, out,
+               "*ERR* file write failed.\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.ini", "f.bmp"}));
+
+  writeFile(dir / "amg.bin", std::string("old"));
+  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path(), 200), 1, out,
+               "*ERR* file write failed.\n");
+  EXPECT_EQ(readFile(dir / "amg.bin"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "amg.ini", "f.bmp"}));
+}
+
+TEST(BeastpackTool, RunLengthEncodedPicturesAreExpanded) {
+  // Runs, single pixels and rows with zeros that an encoder may skip.
+  std::vector<uint8_t> indices = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                                  1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 0, 0, 1, 2,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(indices.size(), 21u * 4u);
+  Header header;
+  header.sizes = {16, 4, 0, 0, 0, 0};
+  header.colorKey = 6;
+  Bytes expected = concat({headerBytes(header), framedData(21, 4, indices, 32, 5, 6)});
+  for (uint32_t compression : {1u, 2u}) {
+    for (bool skipZeros : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "compression " << compression << " skip " << skipZeros);
+      BmpSpec spec;
+      spec.width = 21;
+      spec.height = 4;
+      spec.bitsPerPixel = compression == 1 ? 8 : 4;
+      spec.compression = compression;
+      spec.rleSkipZeros = skipZeros;
+      spec.palette = testPaletteColors();
+      spec.pixels.assign(indices.begin(), indices.end());
+      TempDir dir;
+      writeFile(dir / "f.bmp", makeBmp(spec));
+      writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\ncolorkey=6\n"));
+      expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
+                   "build '(untitled)' now.\npic front.\nok.\n", "");
+      EXPECT_EQ(readFile(dir / "amg.bin"), expected);
+    }
+  }
+}
+
 // The decoder suite holds one picture stored in several ways: uncompressed,
 // RLE-compressed, top row first and with other header kinds. Each way must
 // give the same output.
