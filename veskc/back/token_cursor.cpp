@@ -1,0 +1,35 @@
+// The parser's walk over the token array: one cursor that only moves
+// forward, with kEndOfInput standing for every position past the last token.
+#include "parser.h"
+
+void startParser(Parser& p, Lexer& lexer, std::string_view fileName, bool hintComments) {
+  p.lexer = &lexer;
+  p.fileName = fileName;
+  p.hintComments = hintComments;
+  p.userdefCount = 0;
+  p.cursor = 0;
+  p.scopeCount = 0;
+  p.maxLocvars = 0;
+  if (lexer.tokenCount > 0) lexer.line = lexer.tokens[0].line;
+}
+
+int32_t peekToken(const Parser& p) {
+  return p.cursor < p.lexer->tokenCount ? p.lexer->tokens[p.cursor].kind : kEndOfInput;
+}
+
+bool advanceToken(Parser& p) {
+  if (p.cursor >= p.lexer->tokenCount) return false;
+  ++p.cursor;
+  if (p.cursor < p.lexer->tokenCount) p.lexer->line = p.lexer->tokens[p.cursor].line;
+  return true;
+}
+
+std::string currentTokenText(const Parser& p) {
+  if (p.cursor < p.lexer->tokenCount && p.lexer->tokens[p.cursor].kind == kNumber)
+    return std::to_string(p.lexer->tokens[p.cursor].value);
+  return std::string(tokenText(*p.lexer, peekToken(p)));
+}
+
+int32_t parserLine(const Parser& p) { return p.lexer->line; }
+
+std::string_view nameText(const Parser& p, int32_t id) { return tokenText(*p.lexer, id); }
