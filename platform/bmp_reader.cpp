@@ -231,6 +231,9 @@ bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
   return true;
 }
 
+// Pixel i of a run of 4-bit pixels: the high nibble first.
+uint8_t nibble(uint8_t byte, uint64_t i) { return i % 2 == 0 ? byte >> 4 : byte & 0x0F; }
+
 // An RLE4 or RLE8 stream. Pairs of bytes: a count n > 0 and a value give n
 // pixels (RLE4: the value's high and low nibbles in turn); 0 0 ends a row,
 // 0 1 ends the picture, 0 2 dx dy moves right and up, and 0 n (n >= 3) is
@@ -252,11 +255,8 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
     const uint8_t value = data[pos + 1];
     pos += 2;
     if (count > 0) {
-      for (uint64_t i = 0; i < visible(x, count); ++i) {
-        uint8_t index = value;
-        if (nibbles) index = i % 2 == 0 ? value >> 4 : value & 0x0F;
-        putIndex(image, x + i, rows - 1 - y, index);
-      }
+      for (uint64_t i = 0; i < visible(x, count); ++i)
+        putIndex(image, x + i, rows - 1 - y, nibbles ? nibble(value, i) : value);
       x += count;
     } else if (value == 0) {
       x = 0;
@@ -272,11 +272,8 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
       const size_t bytes = nibbles ? (value + 1u) / 2 : value;
       const size_t available = std::min(bytes, data.size() - pos);
       const uint64_t pixels = nibbles ? std::min<uint64_t>(value, 2 * available) : available;
-      for (uint64_t i = 0; i < visible(x, pixels); ++i) {
-        uint8_t index = data[pos + (nibbles ? i / 2 : i)];
-        if (nibbles) index = i % 2 == 0 ? index >> 4 : index & 0x0F;
-        putIndex(image, x + i, rows - 1 - y, index);
-      }
+      for (uint64_t i = 0; i < visible(x, pixels); ++i)
+        putIndex(image, x + i, rows - 1 - y, nibbles ? nibble(data[pos + i / 2], i) : data[pos + i]);
       if (available < bytes) return;
       x += value;
       pos += bytes + (bytes & 1);

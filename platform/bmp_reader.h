@@ -1,5 +1,6 @@
 // Our own BMP reader: 1/4/8/16/24/32 bits per pixel; uncompressed, RLE4, RLE8
-// and bitfields; OS/2 core headers and 40/108/124-byte headers; bottom-up and
+// and bitfields (with or without an alpha mask); OS/2 1.x (12-byte) and 2.x
+// (16- and 64-byte) headers and 40/52/56/108/124-byte headers; bottom-up and
 // top-down rows. A damaged or truncated file is a failed load; the reader never
 // reads outside the bytes it was given.
 #pragma once
@@ -12,6 +13,7 @@
 
 enum class BmpStatus { Ok, NotFound, Invalid };
 
+// Decodes a whole BMP file held in memory. On false `image` is left as it was.
 bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
 
 // NotFound when the file does not exist; Invalid when it is not a BMP file
