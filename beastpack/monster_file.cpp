@@ -33,7 +33,8 @@ std::vector<uint8_t> buildMonsterFile(const MonsterHeader& header,
   putSize(&file[34], header.attack);
   file[36] = header.colorKey;
   for (int i = 0; i < kNumberRows; ++i)
-    for (int j = 0; j < kNumberColumns; ++j) file[38 + kNumberColumns * i + j] = header.numbers[i][j];
+    for (int j = 0; j < kNumberColumns; ++j)
+      file[38 + kNumberColumns * i + j] = header.numbers[i][j];
 
   int32_t offset = 0;
   for (int k = 0; k < kMonsterOffsetCount; ++k) {

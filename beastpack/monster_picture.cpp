@@ -14,8 +14,10 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
   MonsterPicture picture;
   picture.width = static_cast<uint32_t>(image.width);
   picture.height = static_cast<uint32_t>(image.height);
-  if (picture.width > kMaxPictureWidth || picture.height > kMaxPictureHeight) throw FailTooLargePic{};
-  if (image.indices.size() != static_cast<size_t>(picture.width) * picture.height) throw FailLoadPic{};
+  if (picture.width > kMaxPictureWidth || picture.height > kMaxPictureHeight)
+    throw FailTooLargePic{};
+  if (image.indices.size() != static_cast<size_t>(picture.width) * picture.height)
+    throw FailLoadPic{};
 
   uint32_t stored = (picture.width + kGroupPixels - 1) / kGroupPixels * kGroupPixels;
   picture.storedWidth = stored;
@@ -26,7 +28,8 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
 
   std::vector<uint8_t> grid;
   try {
-    grid.assign(static_cast<size_t>(stored) * picture.height, static_cast<uint8_t>(colorKey & 0x0F));
+    grid.assign(static_cast<size_t>(stored) * picture.height,
+                static_cast<uint8_t>(colorKey & 0x0F));
     picture.data.resize(static_cast<size_t>(picture.dataSize));
   } catch (const std::bad_alloc&) {
     throw FailMem{};

@@ -20,10 +20,10 @@ constexpr uint32_t kMaxPictureHeight = 255;
 struct MonsterPicture {
   uint32_t width = 0;
   uint32_t height = 0;
-  uint32_t storedWidth = 0;  // S
-  uint32_t rowBytes = 0;     // S / 2
-  uint8_t margin = 0;        // (S - width) / 2 columns of colour key on the left
-  int32_t dataSize = 0;      // height * S / 2
+  uint32_t storedWidth = 0;   // S
+  uint32_t rowBytes = 0;      // S / 2
+  uint8_t margin = 0;         // (S - width) / 2 columns of colour key on the left
+  int32_t dataSize = 0;       // height * S / 2
   std::vector<uint8_t> data;  // the encoded rows, top row first
 };
 

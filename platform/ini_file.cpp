@@ -68,8 +68,8 @@ IniDocument parseIni(std::string_view text) {
   return document;
 }
 
-std::string iniString(const IniDocument& document, std::string_view section,
-                      std::string_view key, std::string_view fallback) {
+std::string iniString(const IniDocument& document, std::string_view section, std::string_view key,
+                      std::string_view fallback) {
   for (const IniSection& s : document) {
     if (!sameName(s.name, section)) continue;
     for (const IniKey& k : s.keys) {
@@ -93,7 +93,7 @@ IniDocument loadIniFile(const std::string& path) {
   return parseIni(text);
 }
 
-std::string readIniString(const std::string& path, std::string_view section,
-                          std::string_view key, std::string_view fallback) {
+std::string readIniString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view fallback) {
   return iniString(loadIniFile(path), section, key, fallback);
 }

@@ -5,9 +5,9 @@
 // above it. Blanks around section names, keys and values are trimmed, lines
 // whose first non-blank character is ';' are comments, and a line without '='
 // names a key without a value (a look-up that finds it yields the default).
-// Lines before the first section belong to none and are never found. Section names and keys are compared
-// without regard to ASCII case. The first section of a name is the only one
-// searched, and its first line with the key wins. One pair of matching
+// Lines before the first section belong to none and are never found. Section
+// names and keys are compared without regard to ASCII case. The first section
+// of a name is the only one searched, and its first line with the key wins. One pair of matching
 // surrounding quotes (" or ') is taken off a value, which is then cut to
 // kMaxIniValueLength characters. Lines end at CR, LF or CR LF.
 //
@@ -40,10 +40,10 @@ using IniDocument = std::vector<IniSection>;
 IniDocument parseIni(std::string_view text);
 
 // The value of `key` in `section`, or `fallback` when either is missing.
-std::string iniString(const IniDocument& document, std::string_view section,
-                      std::string_view key, std::string_view fallback);
+std::string iniString(const IniDocument& document, std::string_view section, std::string_view key,
+                      std::string_view fallback);
 
 IniDocument loadIniFile(const std::string& path);
 
-std::string readIniString(const std::string& path, std::string_view section,
-                          std::string_view key, std::string_view fallback);
+std::string readIniString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view fallback);

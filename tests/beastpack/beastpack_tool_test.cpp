@@ -23,7 +23,8 @@ constexpr size_t kHeaderSize = 188;
 // Colour indices, rows from the top, that differ from pixel to pixel.
 std::vector<uint8_t> pattern(int32_t width, int32_t height, int modulus, int step = 1) {
   std::vector<uint8_t> indices;
-  for (int32_t i = 0; i < width * height; ++i) indices.push_back(static_cast<uint8_t>(i * step % modulus));
+  for (int32_t i = 0; i < width * height; ++i)
+    indices.push_back(static_cast<uint8_t>(i * step % modulus));
   return indices;
 }
 
@@ -48,7 +49,8 @@ Bytes framedData(int32_t width, int32_t height, const std::vector<uint8_t>& indi
                  int32_t storedWidth, int32_t margin, uint8_t key) {
   std::vector<uint8_t> grid(static_cast<size_t>(storedWidth * height), key);
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) grid[y * storedWidth + margin + x] = indices[y * width + x] & 0x0F;
+    for (int32_t x = 0; x < width; ++x)
+      grid[y * storedWidth + margin + x] = indices[y * width + x] & 0x0F;
   return planarFromIndices(grid);
 }
 
@@ -85,14 +87,29 @@ Bytes concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-void expectResult(const ToolResult& r, int exitCode, const std::string& out, const std::string& err) {
+void expectResult(const ToolResult& r, int exitCode, const std::string& out,
+                  const std::string& err) {
   EXPECT_EQ(r.exitCode, exitCode);
   EXPECT_EQ(r.out, out);
   EXPECT_EQ(r.err, err);
 }
 
+// Writes `ini` as amg.ini and runs "beastpack amg.bin amg.ini" in `dir`.
+ToolResult pack(const TempDir& dir, const std::string& ini, long fileSizeLimit = -1) {
+  writeFile(dir / "amg.ini", ini);
+  return runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path(), fileSizeLimit);
+}
+
+// A definition that names only the front picture, f.bmp.
+std::string frontOnly(const std::string& moreLines = "") {
+  return "[ALTMONGRAPH]\nfront=f.bmp\n" + moreLines;
+}
+
+const std::string kFrontPacked = "build '(untitled)' now.\npic front.\nok.\n";
+
 TEST(BeastpackTool, UsageWithFewerThanTwoArguments) {
-  for (std::vector<std::string> args : {std::vector<std::string>{}, std::vector<std::string>{"amg.bin"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, std::vector<std::string>{"amg.bin"}}) {
     TempDir dir;
     expectResult(runTool("beastpack", args, dir.path()), 1, "", kUsage);
     EXPECT_TRUE(dir.list().empty());
@@ -123,9 +140,8 @@ TEST(BeastpackTool, DefinitionWithoutFrontPictureEndsAfterTheTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);
     TempDir dir;
-    writeFile(dir / "amg.ini", c.ini);
-    expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 1,
-                 "build '" + c.title + "' now.\n", "*ERR* front picture must be specified.\n");
+    expectResult(pack(dir, c.ini), 1, "build '" + c.title + "' now.\n",
+                 "*ERR* front picture must be specified.\n");
     EXPECT_EQ(dir.list(), std::vector<std::string>{"amg.ini"});
   }
 }
@@ -146,9 +162,8 @@ TEST(BeastpackTool, UnwritableOutputIsReportedBeforeAnyPicture) {
 TEST(BeastpackTool, FrontPicture20PixelsWideIsCentredBetweenColourKeyMargins) {
   TempDir dir;
   std::vector<uint8_t> indices = pattern(20, 2, 16, 3);
-  writeFile(dir / "ogre.bmp", palettisedBmp(20, 2, 4, indices));
-  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\ntitle=Ogre\nfront=ogre.bmp\ncolorkey=25\n"));
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
+  writeFile(dir / "f.bmp", palettisedBmp(20, 2, 4, indices));
+  expectResult(pack(dir, frontOnly("title=Ogre\ncolorkey=25\n")), 0,
                "build 'Ogre' now.\npic front.\nok.\n", "");
 
   Header header;
@@ -158,7 +173,7 @@ TEST(BeastpackTool, FrontPicture20PixelsWideIsCentredBetweenColourKeyMargins) {
   Bytes data = framedData(20, 2, indices, 32, 6, 9);
   ASSERT_EQ(data.size(), 32u);
   EXPECT_EQ(readFile(dir / "amg.bin"), concat({headerBytes(header), data}));
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "amg.ini", "ogre.bmp"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "amg.ini", "f.bmp"}));
 }
 
 TEST(BeastpackTool, PacksAllFourPicturesWithTheirSizesOffsetsAndNumbers) {
@@ -169,12 +184,12 @@ TEST(BeastpackTool, PacksAllFourPicturesWithTheirSizesOffsetsAndNumbers) {
   writeFile(dir / "side view.bmp", palettisedBmp(13, 5, 8, side));
   writeFile(dir / "back.bmp", palettisedBmp(16, 3, 4, back, /*topDown=*/true));
   writeFile(dir / "attack.bmp", palettisedBmp(40, 2, 8, attack, /*topDown=*/true));
-  writeFile(dir / "amg.ini", std::string(
-      "; a troll\r\n[ALTMONGRAPH]\r\ntitle=Troll\r\nfront=front.bmp\r\nside = \"side view.bmp\"\r\n"
-      "back=back.bmp\r\nattack=attack.bmp\r\ncolorkey=-2\r\n"
-      "[00]\r\n0=0\r\n1=300\r\n2=-1\r\n3=12abc\r\n[07]\r\n5=77\r\n[10]\r\n9=255\r\n"));
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
-               "build 'Troll' now.\npic front.\npic side.\npic back.\npic attack.\nok.\n", "");
+  expectResult(pack(dir,
+                    "; a troll\r\n[ALTMONGRAPH]\r\ntitle=Troll\r\nfront=front.bmp\r\nside = \"side "
+                    "view.bmp\"\r\n"
+                    "back=back.bmp\r\nattack=attack.bmp\r\ncolorkey=-2\r\n"
+                    "[00]\r\n0=0\r\n1=300\r\n2=-1\r\n3=12abc\r\n[07]\r\n5=77\r\n[10]\r\n9=255\r\n"),
+               0, "build 'Troll' now.\npic front.\npic side.\npic back.\npic attack.\nok.\n", "");
 
   Header header;
   header.flags = 0x0038;
@@ -194,8 +209,7 @@ TEST(BeastpackTool, FrontAndAttackOnlyLeaveTheSideFieldsZero) {
   std::vector<uint8_t> front = pattern(20, 2, 16), attack = pattern(3, 1, 16, 5);
   writeFile(dir / "f.bmp", palettisedBmp(20, 2, 4, front));
   writeFile(dir / "a.bmp", palettisedBmp(3, 1, 4, attack));
-  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\nattack=a.bmp\n"));
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
+  expectResult(pack(dir, frontOnly("attack=a.bmp\n")), 0,
                "build '(untitled)' now.\npic front.\npic attack.\nok.\n", "");
 
   Header header;
@@ -210,10 +224,8 @@ TEST(BeastpackTool, FrontAndAttackOnlyLeaveTheSideFieldsZero) {
 TEST(BeastpackTool, LargestPictureIsConvertedWhole) {
   TempDir dir;
   std::vector<uint8_t> indices = pattern(496, 255, 256, 13);
-  writeFile(dir / "big.bmp", palettisedBmp(496, 255, 8, indices));
-  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=big.bmp\ncolorkey=3\n"));
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
-               "build '(untitled)' now.\npic front.\nok.\n", "");
+  writeFile(dir / "f.bmp", palettisedBmp(496, 255, 8, indices));
+  expectResult(pack(dir, frontOnly("colorkey=3\n")), 0, kFrontPacked, "");
 
   Header header;
   header.sizes = {248, 255, 0, 0, 0, 0};
@@ -227,11 +239,9 @@ TEST(BeastpackTool, ExistingOutputIsReplacedWhole) {
   TempDir dir;
   std::vector<uint8_t> indices = pattern(16, 1, 16);
   writeFile(dir / "f.bmp", palettisedBmp(16, 1, 4, indices));
-  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\n"));
   writeFile(dir / "amg.bin", Bytes(5000, 0xEE));
   chmod((dir / "amg.bin").c_str(), 0640);
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
-               "build '(untitled)' now.\npic front.\nok.\n", "");
+  expectResult(pack(dir, frontOnly()), 0, kFrontPacked, "");
 
   Header header;
   header.sizes = {8, 1, 0, 0, 0, 0};
@@ -249,8 +259,8 @@ TEST(BeastpackTool, NamesAreTakenFromTheCurrentDirectory) {
   std::filesystem::create_directory(dir / "out");
   writeFile(dir / "work/pics/f.bmp", palettisedBmp(16, 1, 4, pattern(16, 1, 16)));
   writeFile(dir / "work/amg.ini", std::string("[ALTMONGRAPH]\nfront=pics/f.bmp\n"));
-  expectResult(runTool("beastpack", {"../out/amg.bin", "amg.ini"}, dir / "work"), 0,
-               "build '(untitled)' now.\npic front.\nok.\n", "");
+  expectResult(runTool("beastpack", {"../out/amg.bin", "amg.ini"}, dir / "work"), 0, kFrontPacked,
+               "");
   EXPECT_EQ(readFile(dir / "out/amg.bin").size(), kHeaderSize + 8);
 
   // Picture names too are taken from the directory the tool runs in, not
@@ -271,30 +281,54 @@ struct FailureCase {
 };
 
 std::vector<FailureCase> failureCases() {
-  Bytes front = palettisedBmp(20, 2, 4, pattern(20, 2, 16));
-  auto withFront = [&](std::string rest) { return "[ALTMONGRAPH]\ntitle=T\nfront=f.bmp\n" + rest; };
-  const std::string built = "build 'T' now.\npic front.\n";
+  const Bytes front = palettisedBmp(20, 2, 4, pattern(20, 2, 16));
+  const std::string built = "build '(untitled)' now.\npic front.\n";
+  const std::string notPal = "*ERR* your bitmap has to be either 4bpp or 8bpp.\n";
+  const std::string tooLarge =
+      "*ERR* your bitmap is too large to convert. must be (width<=510) and (height<=254).\n";
+  const std::string notSameSize = "*ERR* front and back pic has to be same size.\n";
   return {
-      {"missing front", withFront(""), {}, built, "*ERR* image not found: f.bmp\n"},
-      {"missing side", withFront("side=gone.bmp\n"), {{"f.bmp", front}}, built + "pic side.\n",
+      {"missing front", frontOnly(), {}, built, "*ERR* image not found: f.bmp\n"},
+      {"missing side",
+       frontOnly("side=gone.bmp\n"),
+       {{"f.bmp", front}},
+       built + "pic side.\n",
        "*ERR* image not found: gone.bmp\n"},
-      {"not a bitmap", withFront(""), {{"f.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}}}, built,
+      {"not a bitmap",
+       frontOnly(),
+       {{"f.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}}},
+       built,
        "*ERR* fail load bitmap.\n"},
-      {"24 bits per pixel", withFront(""), {{"f.bmp", makeIndexedBmp24(2, 2, {0, 1, 2, 3}, testPaletteColors())}},
-       built, "*ERR* your bitmap has to be either 4bpp or 8bpp.\n"},
-      {"1 bit per pixel", withFront(""), {{"f.bmp", palettisedBmp(8, 1, 1, pattern(8, 1, 2))}}, built,
-       "*ERR* your bitmap has to be either 4bpp or 8bpp.\n"},
-      {"497 pixels wide", withFront(""), {{"f.bmp", palettisedBmp(497, 1, 8, pattern(497, 1, 256))}}, built,
-       "*ERR* your bitmap is too large to convert. must be (width<=510) and (height<=254).\n"},
-      {"attack 256 rows high", withFront("attack=a.bmp\n"),
-       {{"f.bmp", front}, {"a.bmp", palettisedBmp(1, 256, 4, pattern(1, 256, 16))}}, built + "pic attack.\n",
-       "*ERR* your bitmap is too large to convert. must be (width<=510) and (height<=254).\n"},
-      {"back of another width", withFront("back=b.bmp\n"),
-       {{"f.bmp", front}, {"b.bmp", palettisedBmp(18, 2, 4, pattern(18, 2, 16))}}, built + "pic back.\n",
-       "*ERR* front and back pic has to be same size.\n"},
-      {"back of another height", withFront("side=f.bmp\nback=b.bmp\nattack=f.bmp\n"),
+      {"24 bits per pixel",
+       frontOnly(),
+       {{"f.bmp", makeIndexedBmp24(2, 2, {0, 1, 2, 3}, testPaletteColors())}},
+       built,
+       notPal},
+      {"1 bit per pixel",
+       frontOnly(),
+       {{"f.bmp", palettisedBmp(8, 1, 1, pattern(8, 1, 2))}},
+       built,
+       notPal},
+      {"497 pixels wide",
+       frontOnly(),
+       {{"f.bmp", palettisedBmp(497, 1, 8, pattern(497, 1, 256))}},
+       built,
+       tooLarge},
+      {"attack 256 rows high",
+       frontOnly("attack=a.bmp\n"),
+       {{"f.bmp", front}, {"a.bmp", palettisedBmp(1, 256, 4, pattern(1, 256, 16))}},
+       built + "pic attack.\n",
+       tooLarge},
+      {"back of another width, same stored width",
+       frontOnly("back=b.bmp\n"),
+       {{"f.bmp", front}, {"b.bmp", palettisedBmp(18, 2, 4, pattern(18, 2, 16))}},
+       built + "pic back.\n",
+       notSameSize},
+      {"back of another height",
+       frontOnly("side=f.bmp\nback=b.bmp\nattack=f.bmp\n"),
        {{"f.bmp", front}, {"b.bmp", palettisedBmp(20, 3, 8, pattern(20, 3, 16))}},
-       built + "pic side.\npic back.\n", "*ERR* front and back pic has to be same size.\n"},
+       built + "pic side.\npic back.\n",
+       notSameSize},
   };
 }
 
@@ -302,16 +336,15 @@ TEST(BeastpackTool, FailedPicturesLeaveNoNewFileAndAnOldOneUnchanged) {
   for (const FailureCase& c : failureCases()) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    writeFile(dir / "amg.ini", c.ini);
     for (const auto& [name, bytes] : c.pictures) writeFile(dir / name, bytes);
+    expectResult(pack(dir, c.ini), 1, c.out, c.err);
     std::vector<std::string> inputs = dir.list();
-
-    expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 1, c.out, c.err);
+    EXPECT_EQ(inputs.size(), c.pictures.size() + 1);
     EXPECT_EQ(dir.list(), inputs);
 
     Bytes old = {'o', 'l', 'd', 0, 1, 2};
     writeFile(dir / "amg.bin", old);
-    expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 1, c.out, c.err);
+    expectResult(pack(dir, c.ini), 1, c.out, c.err);
     EXPECT_EQ(readFile(dir / "amg.bin"), old);
     EXPECT_EQ(dir.list().size(), inputs.size() + 1);
   }
@@ -320,26 +353,23 @@ TEST(BeastpackTool, FailedPicturesLeaveNoNewFileAndAnOldOneUnchanged) {
 TEST(BeastpackTool, AFullDiskIsAWriteFailureThatKeepsTheOldFile) {
   TempDir dir;
   writeFile(dir / "f.bmp", palettisedBmp(20, 2, 4, pattern(20, 2, 16)));
-  writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\n"));
   const std::string out = "build '(untitled)' now.\npic front.\n";
   // 200 bytes of room: the header fits, the picture does not.
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path(), 200), 1, out,
-               "*ERR* file write failed.\n");
+  expectResult(pack(dir, frontOnly(), 200), 1, out, "*ERR* file write failed.\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.ini", "f.bmp"}));
 
   writeFile(dir / "amg.bin", std::string("old"));
-  expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path(), 200), 1, out,
-               "*ERR* file write failed.\n");
+  expectResult(pack(dir, frontOnly(), 200), 1, out, "*ERR* file write failed.\n");
   EXPECT_EQ(readFile(dir / "amg.bin"), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "amg.ini", "f.bmp"}));
 }
 
 TEST(BeastpackTool, RunLengthEncodedPicturesAreExpanded) {
   // Runs, single pixels and rows with zeros that an encoder may skip.
-  std::vector<uint8_t> indices = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
-                                  1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 0, 0, 1, 2,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> indices = {
+      3, 3, 3,  3,  3,  3,  3,  3,  3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2, 3, 4, 5, 6, 7,
+      8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0,  0,  0,  0,  0,  9,  9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_EQ(indices.size(), 21u * 4u);
   Header header;
   header.sizes = {16, 4, 0, 0, 0, 0};
@@ -358,9 +388,7 @@ TEST(BeastpackTool, RunLengthEncodedPicturesAreExpanded) {
       spec.pixels.assign(indices.begin(), indices.end());
       TempDir dir;
       writeFile(dir / "f.bmp", makeBmp(spec));
-      writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\nfront=f.bmp\ncolorkey=6\n"));
-      expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
-                   "build '(untitled)' now.\npic front.\nok.\n", "");
+      expectResult(pack(dir, frontOnly("colorkey=6\n")), 0, kFrontPacked, "");
       EXPECT_EQ(readFile(dir / "amg.bin"), expected);
     }
   }
@@ -381,9 +409,7 @@ TEST(BeastpackTool, SuitePicturesGiveTheSameFileHoweverTheyAreStored) {
     for (const std::string& name : group) {
       SCOPED_TRACE(name);
       TempDir dir;
-      writeFile(dir / "amg.ini", "[ALTMONGRAPH]\nfront=" + suite + name + "\n");
-      expectResult(runTool("beastpack", {"amg.bin", "amg.ini"}, dir.path()), 0,
-                   "build '(untitled)' now.\npic front.\nok.\n", "");
+      expectResult(pack(dir, "[ALTMONGRAPH]\nfront=" + suite + name + "\n"), 0, kFrontPacked, "");
       Bytes file = readFile(dir / "amg.bin");
       EXPECT_EQ(file.size(), kHeaderSize + 64u * 64u);  // 127 x 64 pixels, stored 128 wide
       if (first.empty()) first = file;

@@ -24,7 +24,8 @@ std::vector<IniCase> iniCases() {
   std::string limit(kMaxIniValueLength, 'x');
   return {
       {"plain", "[S]\nk=v\n", "S", "k", "v"},
-      {"section and key ignore case", "[altMonGraph]\nFront=a.BMP\n", "ALTMONGRAPH", "fRONT", "a.BMP"},
+      {"section and key ignore case", "[altMonGraph]\nFront=a.BMP\n", "ALTMONGRAPH", "fRONT",
+       "a.BMP"},
       {"blanks around names and value", "  [ S ]  \n \t k \t=  v  w \t\n", "S", "k", "v  w"},
       {"empty value is not the default", "[S]\nk=\n", "S", "k", ""},
       {"value keeps later equals signs", "[S]\nk = a=b\n", "S", "k", "a=b"},

@@ -31,7 +31,8 @@ TEST(MonsterFile, HeaderFieldsSitAtTheirOffsets) {
   header.attack = {248, 255};
   header.colorKey = 11;
   for (int i = 0; i < kNumberRows; ++i)
-    for (int j = 0; j < kNumberColumns; ++j) header.numbers[i][j] = static_cast<uint8_t>(10 * i + j + 1);
+    for (int j = 0; j < kNumberColumns; ++j)
+      header.numbers[i][j] = static_cast<uint8_t>(10 * i + j + 1);
   MonsterPicture front = pictureOf(16, 2, 0xAA);
   Bytes file = buildMonsterFile(header, {&front});
 
@@ -67,7 +68,8 @@ TEST(MonsterFile, OffsetsFollowThePresentPicturesWithoutGaps) {
     for (int k = 0; k < kMonsterOffsetCount; ++k)
       EXPECT_EQ(offsetAt(file, k), k < static_cast<int>(c.offsets.size()) ? c.offsets[k] : -1) << k;
     Bytes data;
-    for (const MonsterPicture* p : c.pictures) data.insert(data.end(), p->data.begin(), p->data.end());
+    for (const MonsterPicture* p : c.pictures)
+      data.insert(data.end(), p->data.begin(), p->data.end());
     EXPECT_EQ(Bytes(file.begin() + 188, file.end()), data);
   }
 }

@@ -30,7 +30,8 @@ TEST(MonsterPicture, CentresTheImageBetweenColourKeyMargins) {
   for (Case c : {Case{20, 32, 6}, Case{13, 16, 1}, Case{16, 16, 0}, Case{1, 16, 7}}) {
     SCOPED_TRACE(c.width);
     DecodedImage image = indexedImage(c.width, 2, 4);
-    for (size_t i = 0; i < image.indices.size(); ++i) image.indices[i] = static_cast<uint8_t>(i % 7);
+    for (size_t i = 0; i < image.indices.size(); ++i)
+      image.indices[i] = static_cast<uint8_t>(i % 7);
 
     MonsterPicture picture = convertMonsterPicture(image, 9);
     EXPECT_EQ(picture.width, static_cast<uint32_t>(c.width));
@@ -54,7 +55,8 @@ TEST(MonsterPicture, CentresTheImageBetweenColourKeyMargins) {
 TEST(MonsterPicture, EncodesARowOfAllSixteenIndices) {
   DecodedImage image = indexedImage(16, 1, 4);
   for (uint8_t i = 0; i < 16; ++i) image.indices[i] = i;
-  EXPECT_EQ(convertMonsterPicture(image, 0).data, (Bytes{0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF}));
+  EXPECT_EQ(convertMonsterPicture(image, 0).data,
+            (Bytes{0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF}));
 }
 
 TEST(MonsterPicture, EightBitIndicesKeepTheirLowFourBits) {
@@ -70,12 +72,12 @@ TEST(MonsterPicture, RefusesOtherDepthsAndSizesBeyondTheLimits) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {496, 1, 8, Outcome::Ok},          {497, 1, 8, Outcome::TooLarge},
-      {1, 255, 4, Outcome::Ok},          {1, 256, 4, Outcome::TooLarge},
-      {-1, 1, 8, Outcome::TooLarge},     {1, -1, 8, Outcome::TooLarge},
-      {0, 1, 8, Outcome::ZeroBuff},      {1, 0, 4, Outcome::ZeroBuff},
-      {1, 1, 1, Outcome::NotPal},        {1, 1, 24, Outcome::NotPal},
-      {1, 1, 32, Outcome::NotPal},       {497, 256, 24, Outcome::NotPal},
+      {496, 1, 8, Outcome::Ok},      {497, 1, 8, Outcome::TooLarge},
+      {1, 255, 4, Outcome::Ok},      {1, 256, 4, Outcome::TooLarge},
+      {-1, 1, 8, Outcome::TooLarge}, {1, -1, 8, Outcome::TooLarge},
+      {0, 1, 8, Outcome::ZeroBuff},  {1, 0, 4, Outcome::ZeroBuff},
+      {1, 1, 1, Outcome::NotPal},    {1, 1, 24, Outcome::NotPal},
+      {1, 1, 32, Outcome::NotPal},   {497, 256, 24, Outcome::NotPal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bitsPerPixel);
