@@ -27,6 +27,15 @@ void expectToken(Parser& p, int32_t kind, uint32_t error) {
   advanceToken(p);
 }
 
+// After one item of a comma-separated list: consumes the closing token
+// (true) or the "," (false); anything else raises `error`.
+bool atListEnd(Parser& p, int32_t closing, uint32_t error) {
+  int32_t kind = peekToken(p);
+  if (kind != closing && kind != kComma) raiseError(error);
+  advanceToken(p);
+  return kind == closing;
+}
+
 // Inputs, then outputs, then at most one result; counts each class and
 // enters the parameters into the scope table.
 void declareParms(Parser& p, Userdef& u) {
@@ -132,13 +141,7 @@ void parseDeclHeader(Parser& p, Userdef& u) {
     advanceToken(p);
     ++u.parmCount;
 
-    int32_t next = peekToken(p);
-    if (next == kRightParen) {
-      advanceToken(p);
-      return;
-    }
-    if (next != kComma) raiseError(kErrExpectCommaOrParen);
-    advanceToken(p);
+    if (atListEnd(p, kRightParen, kErrExpectCommaOrParen)) return;
     if (u.parmCount == kMaxParms) raiseError(kErrTooManyParms);
   }
 }
@@ -163,12 +166,6 @@ void parseLocvarDecl(Parser& p, Userdef& u, int32_t& head, int32_t level) {
       appendOrStartList(u, head, let);
     }
 
-    int32_t kind = peekToken(p);
-    if (kind == kSemicolon) {
-      advanceToken(p);
-      return;
-    }
-    if (kind != kComma) raiseError(kErrExpectCommaOrSemicolon);
-    advanceToken(p);
+    if (atListEnd(p, kSemicolon, kErrExpectCommaOrSemicolon)) return;
   }
 }

@@ -240,11 +240,11 @@ TEST(ParseErrors, CodeTextAndLine) {
       {"extern void show(I x);\nvoid show(I x) { }\nvoid show(I x) { }", 56, "show", 3},
   };
   const std::vector<Case> bodyCases = {
-      {"void m(I a) { if (a) a; }", 9, "",5},
-      {"void m(I a) { if (a) { } else if (a) { } }", 9, "",5},
-      {"void m(I a) { if a }", 12, "",5},
-      {"void m(I a) { if (a a }", 13, "",5},
-      {"void m() { m; }", 17, "",5},
+      {"void m(I a) { if (a) a; }", 9, "", 5},
+      {"void m(I a) { if (a) { } else if (a) { } }", 9, "", 5},
+      {"void m(I a) { if a }", 12, "", 5},
+      {"void m(I a) { if (a a }", 13, "", 5},
+      {"void m() { m; }", 17, "", 5},
       {"void m() { two(1, 2, 3); }", 30, "", 5},
       {"void m() { two(); }", 31, "", 5},
       {"void m() { two(1,); }", 31, "", 5},
