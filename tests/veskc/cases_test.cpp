@@ -1,0 +1,82 @@
+// The compiler's golden cases: each cases/NAME.vsk sits beside exactly one
+// expected result, and the real veskc runs on it from inside cases/ (so
+// diagnostics name "NAME.vsk"):
+//   NAME.pp   standard output of /E, exit 0, nothing on standard error;
+//   NAME.xml  standard output of /XML, exit 0, nothing on standard error;
+//   NAME.fth  standard output (the Forth text), exit 0, nothing on standard error;
+//   NAME.err  standard error, exit 1, nothing on standard output.
+// NAME.opts, where present, holds options (one line, separated by blanks)
+// that go before the mode option and the file name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tool_run.h"
+
+namespace {
+
+const std::string kCasesDir = TARNWICK_SOURCE_DIR "/tests/veskc/cases";
+
+struct ResultKind {
+  const char* extension;
+  const char* modeOption;  // nullptr: none
+  int exitCode;
+  bool onStandardOutput;
+};
+
+constexpr ResultKind kResultKinds[] = {
+    {".pp", "/E", 0, true},
+    {".xml", "/XML", 0, true},
+    {".fth", nullptr, 0, true},
+    {".err", nullptr, 1, false},
+};
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kCasesDir))
+    if (entry.path().extension() == ".vsk") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string readText(const std::string& path) {
+  Bytes bytes = readFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> options(const std::string& name) {
+  std::istringstream words(readText(kCasesDir + "/" + name + ".opts"));
+  std::vector<std::string> args;
+  for (std::string word; words >> word;) args.push_back(word);
+  return args;
+}
+
+class GoldenCase : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenCase, MatchesExpectedResult) {
+  const std::string& name = GetParam();
+  const ResultKind* kind = nullptr;
+  for (const ResultKind& k : kResultKinds) {
+    if (!fileExists(kCasesDir + "/" + name + k.extension)) continue;
+    ASSERT_EQ(kind, nullptr) << name << " has more than one expected result";
+    kind = &k;
+  }
+  ASSERT_NE(kind, nullptr) << name << " has no expected result";
+
+  std::vector<std::string> args = options(name);
+  if (kind->modeOption) args.push_back(kind->modeOption);
+  args.push_back(name + ".vsk");
+  ToolResult result = runTool("veskc", args, kCasesDir);
+
+  std::string expected = readText(kCasesDir + "/" + name + kind->extension);
+  EXPECT_EQ(result.exitCode, kind->exitCode);
+  EXPECT_EQ(result.out, kind->onStandardOutput ? expected : "");
+  EXPECT_EQ(result.err, kind->onStandardOutput ? "" : expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
