@@ -16,7 +16,8 @@ constexpr std::string_view kUsage = "Usage: schemedump <skindef.bin> \n\nPress E
 uint8_t fileBuffer[kSkinFileBufferSize];
 SkinTable table;
 
-void appendList(std::string& line, const std::array<uint16_t, kMaxOrnateIds>& list, uint16_t count) {
+void appendList(std::string& line, const std::array<uint16_t, kMaxOrnateIds>& list,
+                uint16_t count) {
   for (uint16_t i = 0; i < count; ++i) line += " " + std::to_string(list[i]);
 }
 
@@ -26,10 +27,9 @@ std::string schemegenLine(const SkinDef& def, bool first) {
   unsigned id[kSkinIdCount];
   for (int i = 0; i < kSkinIdCount; ++i) id[i] = def.ids[kCommandLineToRecord[i]];
   char head[128];
-  std::snprintf(head, sizeof head,
-                "schemegen skindef.bin %s %2u %2u   %2u %2u   %2u %2u   %2u %2u %2u ",
-                first ? "new" : "add", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
-                id[8]);
+  std::snprintf(
+      head, sizeof head, "schemegen skindef.bin %s %2u %2u   %2u %2u   %2u %2u   %2u %2u %2u ",
+      first ? "new" : "add", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7], id[8]);
   std::string line = head;
   line += "(";
   appendList(line, def.floorOrnates, def.floorCount);

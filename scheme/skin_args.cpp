@@ -21,7 +21,9 @@ constexpr std::array<const char*, kSkinIdCount> kIdMessages = {
     "ERR! invalid 'code ID'\n",
 };
 
-bool isArg(int argc, char** argv, int i, std::string_view text) { return i < argc && argv[i] == text; }
+bool isArg(int argc, char** argv, int i, std::string_view text) {
+  return i < argc && argv[i] == text;
+}
 
 // Reads "( id ... )" from argv[next]; on success `next` is past the ")".
 const char* parseList(int argc, char** argv, int& next, std::vector<int32_t>& list,

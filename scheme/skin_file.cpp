@@ -18,7 +18,8 @@ bool readList(ByteBuffer& buffer, uint16_t& count, std::array<uint16_t, kMaxOrna
   return true;
 }
 
-bool writeList(ByteBuffer& buffer, uint16_t count, const std::array<uint16_t, kMaxOrnateIds>& list) {
+bool writeList(ByteBuffer& buffer, uint16_t count,
+               const std::array<uint16_t, kMaxOrnateIds>& list) {
   if (count > kMaxWrittenOrnateIds || !buffer.writeU16(count)) return false;
   for (uint16_t i = 0; i < count; ++i) {
     if (!buffer.writeU16(list[i])) return false;

@@ -46,6 +46,7 @@ int runTilegen(int argc, char** argv, std::string_view usage, PicturePlacement p
 
   FileReplacer picture;
   if (!picture.open(picturePath)) return fail("ERR! open your pict file\n");
-  if (!picture.commit(pictureBuffer, buffer.position)) return fail("ERR! write to your pict file\n");
+  if (!picture.commit(pictureBuffer, buffer.position))
+    return fail("ERR! write to your pict file\n");
   return reportOk();
 }

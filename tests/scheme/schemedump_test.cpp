@@ -43,7 +43,8 @@ class Schemedump : public ::testing::Test {
 }  // namespace
 
 TEST_F(Schemedump, NoArgumentShowsTheUsage) {
-  expectFailure(runTool("schemedump", {}), "Usage: schemedump <skindef.bin> \n\nPress ENTER to exit...");
+  expectFailure(runTool("schemedump", {}),
+                "Usage: schemedump <skindef.bin> \n\nPress ENTER to exit...");
 }
 
 TEST_F(Schemedump, LineFormat) {
@@ -76,7 +77,8 @@ TEST_F(Schemedump, Failures) {
   expectFailure(runTool("schemedump", {dir / "missing.bin"}), "ERR! open your file\n");
   expectFailure(runTool("schemedump", {dir / "folder"}), "ERR! read your file\n");
   expectFailure(dump({0x00, 0x01}), "ERR! your file is in invalid format\n");
-  expectFailure(dump(skinFileBytes({skinRecordOfLists(0, 257)})), "ERR! your file is in invalid format\n");
+  expectFailure(dump(skinFileBytes({skinRecordOfLists(0, 257)})),
+                "ERR! your file is in invalid format\n");
 }
 
 TEST_F(Schemedump, ReadOnlyFileIsListedAndLeftAlone) {

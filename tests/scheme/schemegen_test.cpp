@@ -13,12 +13,22 @@
 namespace {
 
 const std::string kUsage =
-    "Usage: schemegen ...\n         <skindef.bin> \n         <add/new> \n         <floor graf ID> \n"
-    "         <floor mask ID> \n         <middle graf ID> \n         <middle mask ID> \n"
-    "         <ceiling graf ID> \n         <ceiling mask ID> \n         <wall graf ID> \n"
-    "         <wall mask ID> \n         <code ID> \n"
+    "Usage: schemegen ...\n"
+    "         <skindef.bin> \n"
+    "         <add/new> \n"
+    "         <floor graf ID> \n"
+    "         <floor mask ID> \n"
+    "         <middle graf ID> \n"
+    "         <middle mask ID> \n"
+    "         <ceiling graf ID> \n"
+    "         <ceiling mask ID> \n"
+    "         <wall graf ID> \n"
+    "         <wall mask ID> \n"
+    "         <code ID> \n"
     "         \"(\" <floor ornate ID ...> \")\" \n"
-    "         \"(\" <wall ornate ID ...> \")\" \n\nPress ENTER to exit...";
+    "         \"(\" <wall ornate ID ...> \")\" \n"
+    "\n"
+    "Press ENTER to exit...";
 
 const SkinRecord kExample = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}, {}};
 const std::string kExampleArgs = "1 2 3 4 5 6 7 8 9 ( 10 11 ) ( )";
@@ -30,14 +40,19 @@ std::vector<T> operator+(std::vector<T> head, const std::vector<T>& tail) {
   return head;
 }
 
+// The start of a run on skindef.bin.
+std::vector<std::string> on(const std::string& mode) { return {"skindef.bin", mode}; }
+
 // The arguments of a run on skindef.bin: mode, then the words of `rest`.
 std::vector<std::string> argsOf(const std::string& mode, const std::string& rest) {
-  return std::vector<std::string>{"skindef.bin", mode} + splitWords(rest);
+  return on(mode) + splitWords(rest);
 }
 
-std::vector<std::string> numbers(size_t count, int first) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < count; ++i) out.push_back(std::to_string(first + static_cast<int>(i)));
+// "(" 1 2 ... count ")"
+std::vector<std::string> bracketedList(size_t count) {
+  std::vector<std::string> out = {"("};
+  for (size_t i = 1; i <= count; ++i) out.push_back(std::to_string(i));
+  out.push_back(")");
   return out;
 }
 
@@ -105,8 +120,7 @@ TEST_F(Schemegen, ModeWords) {
   }
   setFile(file1);
   for (const char* mode : {"adds", "ne", "", "new ", "append"})
-    expectFailure(run(std::vector<std::string>{"skindef.bin", mode} + splitWords(kExampleArgs)),
-                  "ERR! add or new\n", file1);
+    expectFailure(run(on(mode) + splitWords(kExampleArgs)), "ERR! add or new\n", file1);
 }
 
 TEST_F(Schemegen, EachInvalidIdHasItsMessageAndChangesNothing) {
@@ -130,28 +144,27 @@ TEST_F(Schemegen, EachInvalidIdHasItsMessageAndChangesNothing) {
     std::vector<std::string> ids = withId(position, "-1");
     for (const char* mode : {"add", "new"}) {
       setFile(before);
-      expectFailure(run(std::vector<std::string>{"skindef.bin", mode} + ids + tail), messages[position],
-                    before);
+      expectFailure(run(on(mode) + ids + tail), messages[position], before);
     }
     std::filesystem::remove(dir / "skindef.bin");
-    expectFailure(run(std::vector<std::string>{"skindef.bin", "new"} + ids + tail), messages[position],
-                  {}, false);
+    expectFailure(run(on("new") + ids + tail), messages[position], {}, false);
     EXPECT_TRUE(dir.list().empty());
   }
   for (const char* bad : {"x", "12abc", "1 ", "0x10"}) {
     SCOPED_TRACE(bad);
     setFile(before);
-    expectFailure(run(std::vector<std::string>{"skindef.bin", "new"} + withId(6, bad) + tail),
-                  messages[6], before);
+    expectFailure(run(on("new") + withId(6, bad) + tail), messages[6], before);
   }
 }
 
 TEST_F(Schemegen, StoredValuesAreTheLow16Bits) {
   // Empty text is 0; numbers beyond 32 bits saturate; an ID of 65537 is
   // allowed (stored as 1), an ornate ID of -1 too (stored as 65535).
-  std::vector<std::string> args = {"skindef.bin", "new", "", "65536", "-2", "+7", " 42",
-                                   "99999999999", "-99999999999", "0", "65537",
-                                   "(", "-1", "65536", "99999", "", ")", "(", "65535", "-65535", ")"};
+  std::vector<std::string> args = {"skindef.bin", "new",
+                                   "", "65536", "-2", "+7", " 42", "99999999999", "-99999999999",
+                                   "0", "65537",
+                                   "(", "-1", "65536", "99999", "", ")",
+                                   "(", "65535", "-65535", ")"};
   SkinRecord expected = {{0, 0, 65534, 7, 42, 65535, 0, 0, 1}, {65535, 0, 34463, 0}, {65535, 1}};
   expectOk(run(args), skinFileBytes({expected}));
 }
@@ -211,8 +224,8 @@ TEST_F(Schemegen, ChecksInTheirOrder) {
        "ERR! invalid 'code ID'\n"},
       {"brackets before the count", argsOf("add", kNineIds + " ( 1 ) 2"), true, fullFile,
        "ERR! need open bracket\n"},
-      {"count before the list length", argsOf("add", kNineIds + " ( ) (") + numbers(256, 1) + std::vector<std::string>{")"},
-       true, fullFile, "ERR! too many skindefs\n"},
+      {"count before the list length", argsOf("add", kNineIds + " ( )") + bracketedList(256), true,
+       fullFile, "ERR! too many skindefs\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,34 +238,30 @@ TEST_F(Schemegen, ChecksInTheirOrder) {
 TEST_F(Schemegen, AtMost255SkinDefinitions) {
   std::vector<SkinRecord> records(254, skinRecordOfLists(1, 2));
   setFile(skinFileBytes(records));
-  expectOk(run(argsOf("add", kExampleArgs)), skinFileBytes(records + std::vector<SkinRecord>{kExample}));
+  expectOk(run(argsOf("add", kExampleArgs)),
+           skinFileBytes(records + std::vector<SkinRecord>{kExample}));
   Bytes full = file();
   expectFailure(run(argsOf("add", kExampleArgs)), "ERR! too many skindefs\n", full);
 }
 
 TEST_F(Schemegen, ListsOfUpTo255Ids) {
   std::vector<std::string> ids = splitWords(kNineIds);
-  std::vector<std::string> longList = std::vector<std::string>{"("} + numbers(255, 1) + std::vector<std::string>{")"};
-  std::vector<std::string> tooLong = std::vector<std::string>{"("} + numbers(256, 1) + std::vector<std::string>{")"};
+  std::vector<std::string> longList = bracketedList(255);
+  std::vector<std::string> tooLong = bracketedList(256);
   std::vector<std::string> empty = {"(", ")"};
   SkinRecord floorRecord = skinRecordOfLists(255, 0), wallRecord = skinRecordOfLists(0, 255);
   floorRecord.ids = wallRecord.ids = kExample.ids;
   for (uint16_t& id : wallRecord.wall) id = static_cast<uint16_t>(id - 999);
 
-  expectOk(run(std::vector<std::string>{"skindef.bin", "new"} + ids + longList + empty),
-           skinFileBytes({floorRecord}));
-  expectOk(run(std::vector<std::string>{"skindef.bin", "add"} + ids + empty + longList),
-           skinFileBytes({floorRecord, wallRecord}));
+  expectOk(run(on("new") + ids + longList + empty), skinFileBytes({floorRecord}));
+  expectOk(run(on("add") + ids + empty + longList), skinFileBytes({floorRecord, wallRecord}));
   Bytes before = file();
   for (const char* mode : {"add", "new"}) {
-    expectFailure(run(std::vector<std::string>{"skindef.bin", mode} + ids + tooLong + empty),
-                  "ERR! construction failure\n", before);
-    expectFailure(run(std::vector<std::string>{"skindef.bin", mode} + ids + empty + tooLong),
-                  "ERR! construction failure\n", before);
+    expectFailure(run(on(mode) + ids + tooLong + empty), "ERR! construction failure\n", before);
+    expectFailure(run(on(mode) + ids + empty + tooLong), "ERR! construction failure\n", before);
   }
   std::filesystem::remove(dir / "skindef.bin");
-  expectFailure(run(std::vector<std::string>{"skindef.bin", "new"} + ids + tooLong + empty),
-                "ERR! construction failure\n", {}, false);
+  expectFailure(run(on("new") + ids + tooLong + empty), "ERR! construction failure\n", {}, false);
 }
 
 TEST_F(Schemegen, RecordsBeyond16BitOffsetsAreRefused) {
@@ -260,11 +269,12 @@ TEST_F(Schemegen, RecordsBeyond16BitOffsetsAreRefused) {
   std::vector<SkinRecord> records(62, skinRecordOfLists(255, 255));
   Bytes before = skinFileBytes(records);
   setFile(before);
-  std::vector<std::string> list = std::vector<std::string>{"("} + numbers(255, 1) + std::vector<std::string>{")"};
-  expectFailure(run(std::vector<std::string>{"skindef.bin", "add"} + splitWords(kNineIds) + list + list),
-                "ERR! construction failure\n", before);
+  std::vector<std::string> list = bracketedList(255);
+  expectFailure(run(on("add") + splitWords(kNineIds) + list + list), "ERR! construction failure\n",
+                before);
   // A small record still fits.
-  expectOk(run(argsOf("add", kExampleArgs)), skinFileBytes(records + std::vector<SkinRecord>{kExample}));
+  expectOk(run(argsOf("add", kExampleArgs)),
+           skinFileBytes(records + std::vector<SkinRecord>{kExample}));
 }
 
 TEST_F(Schemegen, AddReplacesTheWholeFile) {

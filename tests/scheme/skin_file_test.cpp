@@ -18,7 +18,8 @@ std::unique_ptr<SkinTable> emptyTable() {
 
 void append(SkinTable& table, const SkinRecord& r) {
   SkinDef& def = table.defs[table.count++];
-  def.ids = {r.ids[0], r.ids[2], r.ids[4], r.ids[6], r.ids[1], r.ids[3], r.ids[5], r.ids[7], r.ids[8]};
+  def.ids = {r.ids[0], r.ids[2], r.ids[4], r.ids[6], r.ids[1],
+             r.ids[3], r.ids[5], r.ids[7], r.ids[8]};
   def.floorCount = static_cast<uint16_t>(r.floor.size());
   def.wallCount = static_cast<uint16_t>(r.wall.size());
   std::copy(r.floor.begin(), r.floor.end(), def.floorOrnates.begin());
@@ -53,7 +54,8 @@ std::vector<SkinRecord> recordsOf(const SkinTable& table) {
   for (int32_t i = 0; i < table.count; ++i) {
     const SkinDef& d = table.defs[i];
     SkinRecord r;
-    r.ids = {d.ids[0], d.ids[4], d.ids[1], d.ids[5], d.ids[2], d.ids[6], d.ids[3], d.ids[7], d.ids[8]};
+    r.ids = {d.ids[0], d.ids[4], d.ids[1], d.ids[5], d.ids[2],
+             d.ids[6], d.ids[3], d.ids[7], d.ids[8]};
     r.floor.assign(d.floorOrnates.begin(), d.floorOrnates.begin() + d.floorCount);
     r.wall.assign(d.wallOrnates.begin(), d.wallOrnates.begin() + d.wallCount);
     records.push_back(r);
@@ -94,7 +96,9 @@ TEST(SkinFile, RecordsFollowOneAnotherBehindTheOffsets) {
 
   const std::vector<std::vector<SkinRecord>> tables = {
       {small, larger},
-      {kExample, {{65535, 0, 1, 65534, 300, 4, 5, 6, 7}, {}, {9, 8, 7}}, skinRecordOfLists(255, 255)},
+      {kExample,
+       {{65535, 0, 1, 65534, 300, 4, 5, 6, 7}, {}, {9, 8, 7}},
+       skinRecordOfLists(255, 255)},
       std::vector<SkinRecord>(255, kExample),
   };
   for (const auto& records : tables) {
@@ -187,8 +191,10 @@ TEST(SkinFile, WriterLimits) {
       {"255 floor ornate IDs", {skinRecordOfLists(255, 0)}, true},
       {"256 floor ornate IDs", {skinRecordOfLists(256, 0)}, false},
       {"256 wall ornate IDs", {skinRecordOfLists(0, 256)}, false},
-      {"62 records of 1042 bytes: 64604", std::vector<SkinRecord>(62, skinRecordOfLists(255, 255)), true},
-      {"63 records of 1042 bytes: 65646", std::vector<SkinRecord>(63, skinRecordOfLists(255, 255)), false},
+      {"62 records of 1042 bytes: 64604", std::vector<SkinRecord>(62, skinRecordOfLists(255, 255)),
+       true},
+      {"63 records of 1042 bytes: 65646", std::vector<SkinRecord>(63, skinRecordOfLists(255, 255)),
+       false},
       {"last offset 65534", lastOffset, true},
       {"last offset 65536", farOffset, false},
   };

@@ -47,7 +47,7 @@ TEST(PictureFile, RowsShowTheImageAtTheColumnOffset) {
   };
   const Case cases[] = {
       {16, 3, 0}, {17, 2, 0}, {17, 2, 7}, {20, 3, 6}, {20, 3, 0}, {1, 4, 0},
-      {31, 3, 0},  // odd width: the column after each row's last pixel stays 0
+      {31, 3, 0},  // odd width: the column right of each row's end stays 0
       {33, 2, 3}, {320, 2, 0}, {1030, 1, 3},  // only 1024 columns are stored
       {5, 2, 40},                             // offset past the image: all 0
   };

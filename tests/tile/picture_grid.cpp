@@ -50,6 +50,7 @@ PictureGrid placedImage(int32_t width, int32_t height, const std::vector<uint8_t
 std::vector<uint8_t> patternIndices(int32_t width, int32_t height) {
   std::vector<uint8_t> indices;
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) indices.push_back(static_cast<uint8_t>((3 * x + 5 * y + 1) % 16));
+    for (int32_t x = 0; x < width; ++x)
+      indices.push_back(static_cast<uint8_t>((3 * x + 5 * y + 1) % 16));
   return indices;
 }

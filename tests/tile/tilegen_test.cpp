@@ -13,7 +13,8 @@
 namespace {
 
 const std::string kTilegenUsage =
-    "Usage: tilegen <new picture.bin> <your BMP/RLE/.../...> <mspaint.pal>\n\nPress ENTER to exit...\n";
+    "Usage: tilegen <new picture.bin> <your BMP/RLE/.../...> <mspaint.pal>\n\n"
+    "Press ENTER to exit...\n";
 const std::string kTilegen2Usage =
     "Usage: tilegen2 <new picture.bin> <your BMP/RLE/.../...> <mspaint.pal>\n\n"
     "* tilegen can generate a top-left oriented pic from full bitmap\n"
