@@ -7,7 +7,7 @@ std::string currentFailureText() {
   try {
     throw;
   } catch (const FailNoFile& f) {
-    return f.what + f.fileName;
+    return f.prefix + f.fileName;
   } catch (const FailLoadPic&) {
     return "fail load bitmap.";
   } catch (const FailNotPalPic&) {

@@ -11,7 +11,7 @@
 
 // A file that does not exist; the two kinds below say which.
 struct FailNoFile {
-  const char* what;  // the text in front of the name
+  const char* prefix;  // the text in front of the name
   std::string fileName;
 };
 

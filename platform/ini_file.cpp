@@ -51,6 +51,8 @@ std::string unquoted(std::string_view value) {
 }  // namespace
 
 IniDocument parseIni(std::string_view text) {
+  // Editors that save UTF-8 may put a byte order mark in front.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   IniDocument document;
   while (!text.empty()) {
     size_t end = text.find_first_of("\r\n");

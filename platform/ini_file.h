@@ -9,7 +9,8 @@
 // names and keys are compared without regard to ASCII case. The first section
 // of a name is the only one searched, and its first line with the key wins. One pair of matching
 // surrounding quotes (" or ') is taken off a value, which is then cut to
-// kMaxIniValueLength characters. Lines end at CR, LF or CR LF.
+// kMaxIniValueLength characters. Lines end at CR, LF or CR LF. A UTF-8 byte
+// order mark at the start is skipped; other bytes are never translated.
 //
 // parseIni is a pure parser over the bytes of a file; the file functions wrap
 // it. A file that cannot be read is an empty document, so every look-up in it

@@ -53,6 +53,7 @@ std::vector<IniCase> iniCases() {
       {"text after the closing bracket", "[S] ; note\nk=v\n", "S", "k", "v"},
       {"last bracket closes the name", "[a]b]\nk=v\n", "a]b", "k", "v"},
       {"numeric section names", "[0]\nk=1\n[00]\nk=2\n", "00", "k", "2"},
+      {"UTF-8 byte order mark skipped", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
       {"bytes pass through", "[S]\nk=\xE9t\xE9\n", "S", "k", "\xE9t\xE9"},
       {"value cut to the limit", "[S]\nk=" + longValue + "\n", "S", "k", limit},
       {"value at the limit kept", "[S]\nk=" + limit + "\n", "S", "k", limit},
