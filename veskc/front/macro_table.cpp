@@ -22,8 +22,16 @@ Macro& appendMacro(Preprocessor& pp, std::string_view name) {
 void removeMacro(Preprocessor& pp, std::string_view name) {
   auto it = pp.firstMacro.find(name);
   if (it == pp.firstMacro.end()) return;
-  for (int32_t i = it->second; i + 1 < pp.macroCount; ++i) pp.macros[i] = std::move(pp.macros[i + 1]);
+  int32_t removed = it->second;
+  for (int32_t i = removed; i + 1 < pp.macroCount; ++i) pp.macros[i] = std::move(pp.macros[i + 1]);
   pp.macros[--pp.macroCount] = Macro{};
-  pp.firstMacro.clear();
-  for (int32_t i = 0; i < pp.macroCount; ++i) pp.firstMacro.try_emplace(pp.macros[i].name, i);
+
+  // Later entries moved down by one; a later entry of the same name, if
+  // any, is now the first.
+  for (auto& [entryName, index] : pp.firstMacro)
+    if (index > removed) --index;
+  it->second = -1;
+  for (int32_t i = removed; i < pp.macroCount && it->second < 0; ++i)
+    if (pp.macros[i].name == name) it->second = i;
+  if (it->second < 0) pp.firstMacro.erase(it);
 }
