@@ -4,15 +4,10 @@
 // measured by the benchmark in bench/.
 #include <gtest/gtest.h>
 
+#include "repeat_text.h"
 #include "tool_run.h"
 
 namespace {
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 ToolResult run(const std::string& source, std::vector<std::string> args) {
   TempDir dir;

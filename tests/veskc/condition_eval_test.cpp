@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "condition_eval.h"
+#include "repeat_text.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ struct EvalCase {
   std::string text;
   std::optional<int32_t> value;  // nullopt: the evaluation fails
 };
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 void check(const std::vector<EvalCase>& cases) {
   for (const EvalCase& c : cases)
