@@ -90,11 +90,11 @@ struct RunCase {
   std::string out, err;
 };
 
-// prog.vesk holds "int x;\n" and a directory "dir" exists. Until the back end
-// exists, a compile without /E stops after the lexer with no output.
+// prog.vesk holds one declaration and a directory "dir" exists. A program of
+// declarations only compiles with nothing on standard output.
 TEST(VeskcRun, InputPathRules) {
   TempDir dir;
-  writeFile(dir / "prog.vesk", "int x;\n");
+  writeFile(dir / "prog.vesk", "extern void x(I a);\n");
   std::filesystem::create_directory(dir / "dir");
   const RunCase cases[] = {
       {{"/O1"}, 1, "", "Require a input.vesk specified.\n"},
@@ -105,7 +105,7 @@ TEST(VeskcRun, InputPathRules) {
       {{"missing.vesk", "prog.vesk"}, 0, "", ""},
       {{"prog.vesk", "missing.vesk"}, 1, "", kExists},
       {{"dir"}, 1, "", kExists},
-      {{"/E", "/XML", "prog.vesk"}, 0, "int x;\n\n", ""},
+      {{"/E", "/XML", "prog.vesk"}, 0, "extern void x(I a);\n\n", ""},
       {{"/E1", "prog.vesk"}, 0, "", ""},
       {{"/E", "prog.vesk", "/E1"}, 1, "", kExists},
   };
@@ -145,7 +145,7 @@ TEST(VeskcRun, SourceReadAsText) {
       {"byte above 127", "x \xE9", {}, 1, "", "p.vesk(1) : error C002: Invalid character '\xE9'\n"},
       // The message inserts its text as a C string, so a zero byte shows as nothing.
       {"zero byte", std::string("x\0", 2), {}, 1, "", "p.vesk(1) : error C002: Invalid character ''\n"},
-      {"lexes cleanly", "extern void f(int a, O b);\n", {}, 0, "", ""},
+      {"compiles cleanly", "extern void f(I a, O b);\n", {}, 0, "", ""},
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);

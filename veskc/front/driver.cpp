@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "back_stages.h"
 #include "diagnostic.h"
 #include "lexer.h"
+#include "parser.h"
+#include "xml_dump.h"
 
 int compileSource(const CompileOptions& options, Preprocessor& pp, const std::string& source) {
   pp.fileName = *options.inputPath;
@@ -20,12 +23,17 @@ int compileSource(const CompileOptions& options, Preprocessor& pp, const std::st
   startLexer(*lexer, pp.output, *options.inputPath);
   if (!tokenize(*lexer)) return 1;
 
-  // The back end plugs in here. The parser reads lexer->tokens and the
-  // identifier table (with options.hintComments and the input path); then,
-  // with options.optimize, the optimizer folds its code bits; then the XML
-  // dump (options.xmlOutput) or the Forth generator writes standard output.
-  // Each of them catches CCLError at its top level, writes its diagnostic
-  // with reportDiagnostic and its own Stage, and returns false, after which
-  // this function returns 1.
+  auto parser = std::make_unique<Parser>();
+  startParser(*parser, *lexer, *options.inputPath, options.hintComments);
+  if (!runParser(*parser)) return 1;
+  if (options.optimize && !runOptimizer(*parser)) return 1;
+  if (options.xmlOutput) {
+    dumpXml(*parser);
+    return 0;
+  }
+
+  // The Forth generator plugs in here: it reads parser->userdefs (with
+  // parser->hintComments and the input path for its header), writes standard
+  // output, catches CCLError itself and reports it with Stage::Generator.
   return 0;
 }
