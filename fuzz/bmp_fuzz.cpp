@@ -1,0 +1,44 @@
+// Fuzz target: our BMP reader, and both ways the tools use what it decodes:
+// the colours, mapped to a 16-colour palette as the mask and picture
+// generators do, and the stored palette indices, converted to a monster
+// picture as beastpack does.
+#include "bmp_reader.h"
+#include "decoded_image.h"
+#include "failures.h"
+#include "fuzz_target.h"
+#include "index_image.h"
+#include "monster_picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  DecodedImage image;
+  image.width = 7;
+  if (!decodeBmp(data, size, image)) {
+    fuzzExpect(image.width == 7 && image.colors.empty(), "a failed decode leaves the image alone");
+    return 0;
+  }
+  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+  fuzzExpect(image.width > 0 && image.height > 0, "a decoded picture has pixels");
+  fuzzExpect(image.colors.size() == pixels, "one colour per pixel");
+  fuzzExpect(image.indices.size() == (image.bitsPerPixel <= 8 ? pixels : 0),
+             "one stored index per pixel of a palettised picture, none otherwise");
+  for (uint32_t color : image.colors) fuzzExpect(color <= 0xFFFFFF, "colours have 24 bits");
+
+  IndexImage mapped;
+  for (int i = 0; i < kPaletteColors; ++i)
+    mapped.palette.colors[i] = makeColor(i * 16, 255 - i * 16, i * 8);
+  if (mapDecodedImage(image, mapped)) {
+    for (uint32_t i = 0; i < mapped.size; ++i)
+      fuzzExpect(mapped.pixels.data[i] < kPaletteColors, "pixels map to palette indices");
+  }
+
+  try {
+    MonsterPicture picture = convertMonsterPicture(image, static_cast<uint8_t>(size & 0x0F));
+    fuzzExpect(picture.data.size() == static_cast<size_t>(picture.dataSize),
+               "a monster picture holds its whole data");
+  } catch (const FailNotPalPic&) {
+  } catch (const FailTooLargePic&) {
+  } catch (const FailLoadPic&) {
+  } catch (const FailZeroBuff&) {
+  }
+  return 0;
+}
