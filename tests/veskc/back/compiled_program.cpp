@@ -18,7 +18,6 @@ std::unique_ptr<CompiledProgram> compileProgram(const std::string& text, bool op
     if (optimize) optimizeProgram(*program->parser);
   } catch (const CCLError& error) {
     program->error = error;
-    program->errorLine = parserLine(*program->parser);
   }
   return program;
 }

@@ -18,7 +18,6 @@ struct CompiledProgram {
   std::unique_ptr<Lexer> lexer = std::make_unique<Lexer>();
   std::unique_ptr<Parser> parser = std::make_unique<Parser>();
   std::optional<CCLError> error;  // the first compile error, if any
-  int32_t errorLine = 0;          // the parser's line at that moment
 
   const Userdef& word(int32_t index) const { return parser->userdefs[index]; }
   const Userdef& lastWord() const { return parser->userdefs[parser->userdefCount - 1]; }

@@ -1,7 +1,6 @@
-// The parser: declarations and their records, name resolution and local
-// slots, the shapes that precedence, grouping and the conditional give to
-// expressions, the order in which code bits are made, and every parse error
-// with its text and the line it names.
+// The parser: declarations and their records, the limits, name resolution
+// and local slots, the shapes that precedence, grouping and the conditional
+// give to expressions, and the order in which code bits are made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "code_bit.h"
 #include "compiled_program.h"
+#include "../repeat_text.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ std::string statementShape(const std::string& statements) {
   EXPECT_FALSE(program->error) << statements << ": error " << program->error->code;
   if (program->error) return {};
   return bodyShape(*program->parser, program->lastWord());
-}
-
-std::string repeat(const std::string& text, int count) {
-  std::string out;
-  for (int k = 0; k < count; ++k) out += text;
-  return out;
 }
 
 }  // namespace
@@ -82,6 +76,8 @@ TEST(Declarations, DeclaredThenDefinedTakesTwoRecordsAndCallsUseTheFirst) {
   EXPECT_EQ(bodyShape(*program->parser, program->word(1)), "colet(r.p1,w(a.p0))");
 }
 
+// The largest programs within each limit; one step further is an error (see
+// parse_errors_test.cpp).
 TEST(Declarations, EmptyProgramAndTheLimits) {
   auto empty = compileProgram("");
   EXPECT_FALSE(empty->error);
@@ -89,27 +85,24 @@ TEST(Declarations, EmptyProgramAndTheLimits) {
 
   std::string sixteen = "void p(I a0";
   for (int k = 1; k < 16; ++k) sixteen += ", I a" + std::to_string(k);
-  EXPECT_FALSE(compileProgram(sixteen + ");")->error);
-  auto seventeen = compileProgram(sixteen + ", I a16);");
-  ASSERT_TRUE(seventeen->error);
-  EXPECT_EQ(seventeen->error->code, 11u);
+  auto parms = compileProgram(sixteen + ");");
+  ASSERT_FALSE(parms->error);
+  EXPECT_EQ(parms->word(0).parmCount, 16);
 
   // Every declaration keeps a scope entry: 50 words fill the table.
   std::string words;
-  for (int k = 0; k < 49; ++k) words += "void w" + std::to_string(k) + "();\n";
-  EXPECT_FALSE(compileProgram(words + "void last();")->error);
-  for (const std::string& overflow : {words + "void last(I p);", words + "void w49();\nvoid w50();"}) {
-    auto program = compileProgram(overflow);
-    ASSERT_TRUE(program->error);
-    EXPECT_EQ(program->error->code, 27u);
-  }
+  for (int k = 0; k < 50; ++k) words += "void w" + std::to_string(k) + "();\n";
+  EXPECT_FALSE(compileProgram(words)->error);
 
-  // coenter, 298 statements and coleave make 300 code bits; one more is too many.
-  EXPECT_FALSE(compileProgram("void m() {" + repeat(" 1;", 298) + "\n}")->error);
-  auto tooMany = compileProgram("void m() {" + repeat(" 1;", 299) + "\n}");
-  ASSERT_TRUE(tooMany->error);
-  EXPECT_EQ(tooMany->error->code, 24u);
-  EXPECT_EQ(tooMany->errorLine, 2);
+  // coenter, 298 statements and coleave make 300 code bits.
+  auto full = compileProgram("void m() {" + repeat(" 1;", 298) + "\n}");
+  ASSERT_FALSE(full->error);
+  EXPECT_EQ(full->word(0).codeBitCount, 300);
+
+  // 17 terms keep 16 operators pending; parentheses start a fresh stack.
+  const std::string seventeenTerms = "a" + repeat(" + a", 16);
+  EXPECT_FALSE(compileProgram("void m(I a) { " + seventeenTerms + "; }")->error);
+  EXPECT_FALSE(compileProgram("void m(I a) { int x; x = (" + seventeenTerms + "); }")->error);
 }
 
 TEST(Locals, SlotsOrdinalsAndShadowing) {
@@ -192,90 +185,4 @@ TEST(Expressions, CodeBitsAreMadeInParseOrder) {
   EXPECT_EQ(order,
             "coenter coloadlocvar cominus cofunc coparm coloadparm coquest coloadint coloadint "
             "coloadparm coadd colet coleave ");
-}
-
-TEST(Expressions, SixteenPendingOperatorsAtMost) {
-  const std::string seventeenTerms = "a" + repeat(" + a", 16);
-  EXPECT_FALSE(compileProgram("void m(I a) { " + seventeenTerms + "; }")->error);
-  EXPECT_FALSE(compileProgram("void m(I a) { int x; x = (" + seventeenTerms + "); }")->error);
-  for (const std::string& body : {seventeenTerms + " + a;", "int x; x = " + seventeenTerms + ";",
-                                  "a" + repeat(" + a", 15) + " + a ? a : a;"}) {
-    auto program = compileProgram("void m(I a) { " + body + " }");
-    ASSERT_TRUE(program->error) << body;
-    EXPECT_EQ(program->error->code, 40u) << body;
-  }
-}
-
-TEST(ParseErrors, CodeTextAndLine) {
-  struct Case {
-    const char* program;
-    uint32_t code;
-    const char* text;
-    int32_t line;
-  };
-  const std::string calls =
-      "extern int one(I x, R r);\nextern void two(I x, I y);\nextern void out(O v);\n"
-      "extern void show(I x);\n";
-  const std::vector<Case> declarationCases = {
-      {"x", 3, "", 1},
-      {"void f();\n\n5", 3, "", 3},
-      {"void f;", 5, "", 1},
-      {"extern 5", 6, "", 1},
-      {"void f(X a);", 6, "", 1},
-      {"void f(I a, );", 6, "", 1},
-      {"void f(I 5);", 7, "5", 1},
-      {"void f(I int);", 7, "int", 1},
-      {"void f(I a;", 8, "", 1},
-      {"void f()\n x", 9, "", 2},
-      {"void 5();", 10, "5", 1},
-      {"void if();", 10, "if", 1},
-      {"\nvoid\n\n", 10, "", 2},
-      {"void f() { int a b; }", 15, "", 1},
-      {"void f() {\n int a", 15, "", 2},
-      {"void g(O a, I b)\n;", 21, "", 2},
-      {"int f(I a, R r, I b);", 23, "", 1},
-      {"int f(R r, R s);", 23, "", 1},
-      {"void h(R r);", 41, "h", 1},
-      {"int k(I a);", 41, "k", 1},
-      {"extern void show(I x);\nvoid show(I x) { }\nvoid show(I x) { }", 56, "show", 3},
-  };
-  const std::vector<Case> bodyCases = {
-      {"void m(I a) { if (a) a; }", 9, "", 5},
-      {"void m(I a) { if (a) { } else if (a) { } }", 9, "", 5},
-      {"void m(I a) { if a }", 12, "", 5},
-      {"void m(I a) { if (a a }", 13, "", 5},
-      {"void m() { m; }", 17, "", 5},
-      {"void m() { two(1, 2, 3); }", 30, "", 5},
-      {"void m() { two(); }", 31, "", 5},
-      {"void m() { two(1,); }", 31, "", 5},
-      {"void m() { two(1); }", 32, "", 5},
-      {"void m() { two(1 2); }", 32, "", 5},
-      {"void m() { show(1) }", 37, "", 5},
-      {"void m() { int x; out(x); }", 33, "", 5},
-      {"void m() { out(&show); }", 34, "show", 5},
-      {"void m() { out(&5); }", 35, "", 5},
-      {"void m() { y = 1; }", 36, "y", 5},
-      {"void m() { 1 2; }", 37, "", 5},
-      {"void m() { (1; }", 39, "", 5},
-      {"void m() { 5 = 1; }", 43, "", 5},
-      {"void m() { int x;\n x = show(1)\n; }", 46, "", 7},
-      {"void m() { int x; show(1), x; }", 46, "", 5},
-      {"void m() { if (show(1)) { } }", 46, "", 5},
-      {"void m() { show(1) = 5; }", 46, "", 5},
-      {"void m(I a, I b) { a ^ b; }", 51, "^", 5},
-      {"void m(I i) { i++; }", 51, "++", 5},
-      {"void m(I i) { --i; }", 51, "--", 5},
-      {"void m(I c) { c ? 1; }", 53, ";", 5},
-      {"void m() { ; }", 34, ";", 5},
-      {"void m() {\n one(1);\n", 34, "", 6},
-  };
-  auto check = [](const std::string& program, const Case& c) {
-    auto compiled = compileProgram(program);
-    ASSERT_TRUE(compiled->error) << program;
-    EXPECT_EQ(compiled->error->code, c.code) << program;
-    EXPECT_EQ(compiled->error->text, c.text) << program;
-    EXPECT_EQ(compiled->errorLine, c.line) << program;
-  };
-  for (const Case& c : declarationCases) check(c.program, c);
-  for (const Case& c : bodyCases) check(calls + c.program, c);
 }
