@@ -74,6 +74,17 @@ TEST(CompileOptions, DefinitionsBeyondAFullTableAreDropped) {
 
 const std::string kExists = "Require a input.vesk exists.\n";
 
+// The Forth text of a program without definitions: only the header, whose
+// title is the input path padded to 48 characters.
+std::string headerOnly(const std::string& title) {
+  std::string padded = title + std::string(title.size() < 48 ? 48 - title.size() : 0, ' ');
+  return "// *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--\n"
+         "// |                                                  \n"
+         "// *  " + padded + "\n"
+         "// |                                                  \n"
+         "// *                              ... by Tarnwick r3\n\n";
+}
+
 TEST(VeskcRun, UsageWithoutArguments) {
   ToolResult r = runTool("veskc", {});
   EXPECT_EQ(r.exitCode, 1);
@@ -91,7 +102,7 @@ struct RunCase {
 };
 
 // prog.vesk holds one declaration and a directory "dir" exists. A program of
-// declarations only compiles with nothing on standard output.
+// declarations only compiles to the Forth header alone.
 TEST(VeskcRun, InputPathRules) {
   TempDir dir;
   writeFile(dir / "prog.vesk", "extern void x(I a);\n");
@@ -99,14 +110,14 @@ TEST(VeskcRun, InputPathRules) {
   const RunCase cases[] = {
       {{"/O1"}, 1, "", "Require a input.vesk specified.\n"},
       {{"/DA=1", "/E"}, 1, "", "Require a input.vesk specified.\n"},
-      {{"/xml", "prog.vesk"}, 0, "", ""},
+      {{"/xml", "prog.vesk"}, 0, headerOnly("prog.vesk"), ""},
       {{"prog.vesk", "/xml"}, 1, "", kExists},
       {{"missing.vesk"}, 1, "", kExists},
-      {{"missing.vesk", "prog.vesk"}, 0, "", ""},
+      {{"missing.vesk", "prog.vesk"}, 0, headerOnly("prog.vesk"), ""},
       {{"prog.vesk", "missing.vesk"}, 1, "", kExists},
       {{"dir"}, 1, "", kExists},
       {{"/E", "/XML", "prog.vesk"}, 0, "extern void x(I a);\n\n", ""},
-      {{"/E1", "prog.vesk"}, 0, "", ""},
+      {{"/E1", "prog.vesk"}, 0, headerOnly("prog.vesk"), ""},
       {{"/E", "prog.vesk", "/E1"}, 1, "", kExists},
   };
   for (const RunCase& c : cases) {
@@ -138,14 +149,14 @@ TEST(VeskcRun, SourceReadAsText) {
       {"crlf continuation", "a\\\r\nb", {"/E"}, 0, "a\nb\n", ""},
       {"raw bytes", std::string("x\xE9\0y", 4), {"/E"}, 0, std::string("x\xE9\0y\n", 5), ""},
       {"last character read", spaces(59999) + "$", {}, 1, "", dollar},
-      {"first character ignored", spaces(60000) + "$", {}, 0, "", ""},
+      {"first character ignored", spaces(60000) + "$", {}, 0, headerOnly("p.vesk"), ""},
       {"crlf counts once", spaces(59998) + "\r\n$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
-      {"crlf at the limit", spaces(59999) + "\r\n$", {}, 0, "", ""},
+      {"crlf at the limit", spaces(59999) + "\r\n$", {}, 0, headerOnly("p.vesk"), ""},
       {"cr is no line", "\r\r\n\r$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
       {"byte above 127", "x \xE9", {}, 1, "", "p.vesk(1) : error C002: Invalid character '\xE9'\n"},
       // The message inserts its text as a C string, so a zero byte shows as nothing.
       {"zero byte", std::string("x\0", 2), {}, 1, "", "p.vesk(1) : error C002: Invalid character ''\n"},
-      {"compiles cleanly", "extern void f(I a, O b);\n", {}, 0, "", ""},
+      {"compiles cleanly", "extern void f(I a, O b);\n", {}, 0, headerOnly("p.vesk"), ""},
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include "back_stages.h"
 #include "diagnostic.h"
+#include "forth_generator.h"
 #include "lexer.h"
 #include "parser.h"
 #include "xml_dump.h"
@@ -32,8 +33,7 @@ int compileSource(const CompileOptions& options, Preprocessor& pp, const std::st
     return 0;
   }
 
-  // The Forth generator plugs in here: it reads parser->userdefs (with
-  // parser->hintComments and the input path for its header), writes standard
-  // output, catches CCLError itself and reports it with Stage::Generator.
-  return 0;
+  // The Forth text is the normal output; after a generator error the text
+  // written so far stays.
+  return generateForth(*parser, *options.inputPath) ? 0 : 1;
 }
