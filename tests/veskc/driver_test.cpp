@@ -171,6 +171,20 @@ TEST(VeskcRun, SourceReadAsText) {
   }
 }
 
+// A prefix operator over a call of a word without result passes the parser
+// and stops the generator: its diagnostic names line -1, and the Forth text
+// written before it stays on standard output.
+TEST(VeskcRun, GeneratorErrorKeepsTheTextWrittenBefore) {
+  TempDir dir;
+  writeFile(dir / "p.vesk",
+            "extern void show(I x);\nvoid ok() { show(1); }\nvoid m(I a) { a = -show(a); }\n"
+            "void later() { }\n");
+  ToolResult r = runTool("veskc", {"p.vesk"}, dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, headerOnly("p.vesk") + ": ok \n1 show \n; \n\n: m \n0 OVER show ");
+  EXPECT_EQ(r.err, "p.vesk(-1) : error C048: Internal error X2\n");
+}
+
 TEST(VeskcRun, DiagnosticNamesTheInputPathAsGiven) {
   TempDir dir;
   std::filesystem::create_directory(dir / "sub");
