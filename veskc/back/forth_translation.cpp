@@ -145,10 +145,15 @@ void branch(const Translation& t, int32_t head, bool needValue) {
   if (needValue) t.pop();
 }
 
-void conditional(const Translation& t, const CodeBit& b, bool needValue) {
-  t.operand(b.iV0, true);
+// The condition, which IF consumes.
+void openIf(const Translation& t, int32_t condition) {
+  t.operand(condition, true);
   emit(t.w, "IF \n");
   t.pop();
+}
+
+void conditional(const Translation& t, const CodeBit& b, bool needValue) {
+  openIf(t, b.iV0);
   if (b.iV1 != kNoCodeBit) branch(t, b.iV1, needValue);
   if (b.iV2 != kNoCodeBit) {
     if (b.iV1 == kNoCodeBit) raiseError(kErrConditionalMiddle);
@@ -160,9 +165,7 @@ void conditional(const Translation& t, const CodeBit& b, bool needValue) {
 }
 
 void ifStatement(const Translation& t, const CodeBit& b, bool needValue) {
-  t.operand(b.iV0, true);
-  emit(t.w, "IF \n");
-  t.pop();
+  openIf(t, b.iV0);
   if (b.iV1 != kNoCodeBit) branch(t, b.iV1, false);
   if (b.iV2 != kNoCodeBit) {
     emit(t.w, "ELSE \n");

@@ -30,25 +30,20 @@ Expr number(int32_t value) {
   return e;
 }
 
-Expr variable(const std::string& name) {
+Expr named(ExprKind kind, const std::string& name) {
   Expr e;
-  e.kind = ExprKind::Variable;
+  e.kind = kind;
   e.name = name;
   return e;
 }
+
+Expr variable(const std::string& name) { return named(ExprKind::Variable, name); }
+
+Expr callExpr(const std::string& name) { return named(ExprKind::Call, name); }
 
 Expr infix(const std::string& op, Expr left, Expr right) {
-  Expr e;
-  e.kind = ExprKind::Infix;
-  e.name = op;
+  Expr e = named(ExprKind::Infix, op);
   e.operands = {std::move(left), std::move(right)};
-  return e;
-}
-
-Expr callExpr(const std::string& name) {
-  Expr e;
-  e.kind = ExprKind::Call;
-  e.name = name;
   return e;
 }
 
@@ -250,15 +245,12 @@ class Generator {
     if (depth <= 0 || chance(25)) return leaf();
     int roll = pick(1, 100);
     if (roll <= 10) {
-      Expr e;
-      e.kind = ExprKind::Prefix;
-      e.name = kPrefixOps[pick(0, 3)];
+      Expr e = named(ExprKind::Prefix, kPrefixOps[pick(0, 3)]);
       e.operands.push_back(expr(depth - 1));
       return e;
     }
     if (roll <= 20) {
-      Expr e;
-      e.kind = ExprKind::Conditional;
+      Expr e = named(ExprKind::Conditional, "?:");
       for (int k = 0; k < 3; ++k) e.operands.push_back(expr(depth - 1));
       return e;
     }
