@@ -1,6 +1,6 @@
-// The general picture loader: PNG, JPEG, GIF and the other formats that
-// stb_image reads, except BMP, which only our own reader decodes. A picture
-// from this loader counts as 32 bits per pixel.
+// The general picture loader: JPEG, PNG and GIF files, decoded by stb_image.
+// BMP files are left to our own reader. A picture from this loader counts as
+// 32 bits per pixel; one of more than 1 Mi pixels is refused.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Seeds for the palette reader, our BMP reader and the general image loader:
 // RIFF palettes with other chunks around the one that counts, BMP files of
 // every header kind, depth and coding the reader takes, and small files of
-// each format stb_image reads.
+// each format the picture loader reads (and two that it refuses).
 #include "fixtures.h"
 #include "picture_writers.h"
 #include "seed_corpus.h"
@@ -144,11 +144,9 @@ SeedList pictureSeeds() {
   seeds.push_back({"gif_interlaced_transparent", makeGif(wider, true, true)});
   seeds.push_back({"jpeg_gray", makeFlatJpeg(16, 8, false)});
   seeds.push_back({"jpeg_color", makeFlatJpeg(9, 9, true)});
-  for (int type : {1, 2, 3, 10}) seeds.push_back({"tga_type" + std::to_string(type), makeTga(small, type)});
-  seeds.push_back({"pnm_p5", makePnm(small, false)});
-  seeds.push_back({"pnm_p6", makePnm(small, true)});
-  seeds.push_back({"hdr", makeHdr(small)});
-  seeds.push_back({"psd", makePsd(small)});
+  // Formats the loader leaves out, which must be refused.
+  seeds.push_back({"tga_type2", makeTga(small)});
+  seeds.push_back({"ppm", makePpm(small)});
   seeds.push_back({"bmp", makeBmp(bmpSpec(24, 40))});
   return seeds;
 }

@@ -282,81 +282,25 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   return out;
 }
 
-Bytes makeTga(const RgbaPicture& p, int type) {
-  const bool mapped = type == 1;
-  const uint8_t depth = type == 3 || mapped ? 8 : 24;
-  Bytes out = {0, static_cast<uint8_t>(mapped), static_cast<uint8_t>(type)};
-  out.insert(out.end(), {0, 0, static_cast<uint8_t>(mapped ? 16 : 0), 0, static_cast<uint8_t>(mapped ? 24 : 0)});
-  out.insert(out.end(), {0, 0, 0, 0});
+Bytes makeTga(const RgbaPicture& p) {
+  Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), depth, 0x20});
-  if (mapped)
-    for (Rgb c : testPaletteColors())
-      out.insert(out.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
-  auto putPixel = [&](uint32_t x, uint32_t y) {
-    const uint8_t* px = pixelAt(p, x, y);
-    if (mapped) out.push_back(patternIndex(x, y));
-    else if (depth == 8) out.push_back(grayAt(p, x, y));
-    else out.insert(out.end(), {px[2], px[1], px[0]});
-  };
-  for (uint32_t y = 0; y < p.height; ++y) {
-    if (type != 10) {
-      for (uint32_t x = 0; x < p.width; ++x) putPixel(x, y);
-      continue;
-    }
-    // A run of two copies of the first pixel would change the picture, so a
-    // run packet of one pixel, then the rest of the row as a raw packet.
-    out.push_back(0x80);
-    putPixel(0, y);
-    if (p.width > 1) {
-      out.push_back(static_cast<uint8_t>(p.width - 2));
-      for (uint32_t x = 1; x < p.width; ++x) putPixel(x, y);
-    }
-  }
-  return out;
-}
-
-Bytes makePnm(const RgbaPicture& p, bool color) {
-  Bytes out;
-  append(out, std::string(color ? "P6" : "P5") + "\n# seed\n" + std::to_string(p.width) + " " +
-                  std::to_string(p.height) + "\n255\n");
+                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 24, 0x20});
   for (uint32_t y = 0; y < p.height; ++y)
     for (uint32_t x = 0; x < p.width; ++x) {
       const uint8_t* px = pixelAt(p, x, y);
-      if (color) out.insert(out.end(), px, px + 3);
-      else out.push_back(grayAt(p, x, y));
+      out.insert(out.end(), {px[2], px[1], px[0]});
     }
   return out;
 }
 
-Bytes makeHdr(const RgbaPicture& p) {
+Bytes makePpm(const RgbaPicture& p) {
   Bytes out;
-  append(out, "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(p.height) + " +X " +
-                  std::to_string(p.width) + "\n");
+  append(out, "P6\n# seed\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n");
   for (uint32_t y = 0; y < p.height; ++y)
     for (uint32_t x = 0; x < p.width; ++x) {
       const uint8_t* px = pixelAt(p, x, y);
-      // Mantissas of at least 128 keep a pixel from reading as a run marker.
-      out.insert(out.end(), {static_cast<uint8_t>(128 | px[0]), static_cast<uint8_t>(px[1] >> 1),
-                             static_cast<uint8_t>(px[2] >> 1), 129});
+      out.insert(out.end(), px, px + 3);
     }
-  return out;
-}
-
-Bytes makePsd(const RgbaPicture& p) {
-  Bytes out;
-  append(out, "8BPS");
-  putBe16(out, 1);
-  out.insert(out.end(), 6, 0);
-  putBe16(out, 3);
-  putBe32(out, p.height);
-  putBe32(out, p.width);
-  putBe16(out, 8);
-  putBe16(out, 3);
-  for (int section = 0; section < 3; ++section) putBe32(out, 0);
-  putBe16(out, 0);
-  for (int channel = 0; channel < 3; ++channel)
-    for (uint32_t y = 0; y < p.height; ++y)
-      for (uint32_t x = 0; x < p.width; ++x) out.push_back(pixelAt(p, x, y)[channel]);
   return out;
 }

@@ -1,5 +1,5 @@
-// Tiny writers of the picture formats that the general image loader reads
-// besides BMP, for seed files. Each takes pixels as 8-bit red, green, blue
+// Tiny writers of picture files for seeds: the formats that the general image
+// loader reads besides BMP, and two that it refuses. Each takes pixels as 8-bit red, green, blue
 // (and alpha) values, rows from the top, and favours simple encodings: stored
 // deflate blocks, literal-only LZW, one-code Huffman tables.
 #pragma once
@@ -23,12 +23,7 @@ Bytes makePng(const RgbaPicture& picture, PngKind kind, bool interlaced = false)
 Bytes makeGif(const RgbaPicture& picture, bool interlaced = false, bool transparent = false);
 // Baseline JPEG of flat grey (all coefficients zero), one or three components.
 Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color);
-// Truevision TGA: type 2 (true colour), 10 (run-length true colour), 3 (grey)
-// or 1 (colour-mapped).
-Bytes makeTga(const RgbaPicture& picture, int type);
-// Netpbm P5 (grey) or P6 (colour).
-Bytes makePnm(const RgbaPicture& picture, bool color);
-// Radiance RGBE without run-length rows.
-Bytes makeHdr(const RgbaPicture& picture);
-// Photoshop document: RGB, 8 bits, raw planes.
-Bytes makePsd(const RgbaPicture& picture);
+// Formats that the loader refuses: an uncompressed true-colour TGA and a
+// binary PPM.
+Bytes makeTga(const RgbaPicture& picture);
+Bytes makePpm(const RgbaPicture& picture);

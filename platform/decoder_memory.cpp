@@ -1,0 +1,42 @@
+#include "decoder_memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Each block starts with its size, kept in a header that preserves the
+// alignment malloc gives.
+constexpr size_t kHeaderBytes = alignof(std::max_align_t);
+
+size_t gLiveBytes = 0;
+
+size_t& sizeOf(void* block) { return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeaderBytes); }
+
+}  // namespace
+
+void* decoderAllocate(size_t size) {
+  if (size > kDecoderMemoryBudget - gLiveBytes) return nullptr;
+  char* raw = static_cast<char*>(std::malloc(kHeaderBytes + size));
+  if (raw == nullptr) return nullptr;
+  std::memcpy(raw, &size, sizeof size);
+  gLiveBytes += size;
+  return raw + kHeaderBytes;
+}
+
+void* decoderReallocate(void* block, size_t size) {
+  if (block == nullptr) return decoderAllocate(size);
+  const size_t old = sizeOf(block);
+  if (size > old && size - old > kDecoderMemoryBudget - gLiveBytes) return nullptr;
+  char* raw = static_cast<char*>(std::realloc(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + size));
+  if (raw == nullptr) return nullptr;
+  std::memcpy(raw, &size, sizeof size);
+  gLiveBytes = gLiveBytes - old + size;
+  return raw + kHeaderBytes;
+}
+
+void decoderRelease(void* block) {
+  if (block == nullptr) return;
+  gLiveBytes -= sizeOf(block);
+  std::free(static_cast<char*>(block) - kHeaderBytes);
+}

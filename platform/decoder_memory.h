@@ -1,0 +1,16 @@
+// The allocator of the stb_image picture decoder. Every block it asks for
+// counts against one fixed budget, and a request beyond the budget fails as
+// if memory had run out: the decoder then gives up on the picture cleanly.
+// A small file can otherwise make it reserve gigabytes (a chunk length taken
+// on trust) or inflate a compressed stream without end.
+#pragma once
+
+#include <cstddef>
+
+// Far more than any picture the tools can use needs (at most 1 Mi pixels of
+// 16-bit RGBA with the decoder's working copies).
+constexpr size_t kDecoderMemoryBudget = size_t{48} << 20;
+
+void* decoderAllocate(size_t size);
+void* decoderReallocate(void* block, size_t size);
+void decoderRelease(void* block);
