@@ -1,0 +1,211 @@
+// Every tool that writes a file, run where the write cannot succeed: a
+// directory that cannot be written, a full disk (a filled tmpfs, and a file
+// size limit as `ulimit -f` sets it), an output name that is a directory, a
+// read-only file, and symbolic links that lead to any of these. Each time the
+// tool must print its own message, exit with 1, and leave every file as it
+// was, with no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "fault_sandbox.h"
+#include "tool_run.h"
+#include "writing_tools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Smaller than every file the tools write here.
+constexpr long kTinyFileSizeLimit = 16;
+constexpr size_t kSmallDiskBytes = 64 * 1024;
+
+// Every entry under a directory, by relative path: a file's mode and bytes, a
+// link's target, a directory's mode.
+using Tree = std::map<std::string, std::string>;
+
+void addEntries(const std::string& root, const std::string& relative, Tree& tree) {
+  for (const auto& item : fs::directory_iterator(root + "/" + relative)) {
+    const std::string name = (relative.empty() ? "" : relative + "/") + item.path().filename().string();
+    const std::string path = root + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) continue;
+    std::string entry = std::to_string(st.st_mode) + " ";
+    if (S_ISLNK(st.st_mode)) {
+      entry += "-> " + fs::read_symlink(path).string();
+    } else if (S_ISREG(st.st_mode)) {
+      Bytes bytes = readFile(path);
+      entry.append(bytes.begin(), bytes.end());
+    }
+    tree[name] = entry;
+    if (S_ISDIR(st.st_mode)) addEntries(root, name, tree);
+  }
+}
+
+Tree snapshot(const std::string& root) {
+  Tree tree;
+  addEntries(root, "", tree);
+  return tree;
+}
+
+// The entries that differ between two snapshots.
+std::vector<std::string> changes(const Tree& before, const Tree& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : before) {
+    auto found = after.find(name);
+    if (found == after.end()) names.push_back("removed " + name);
+    else if (found->second != entry) names.push_back("changed " + name);
+  }
+  for (const auto& [name, entry] : after)
+    if (!before.count(name)) names.push_back("added " + name);
+  return names;
+}
+
+class WriteFaults : public testing::TestWithParam<WritingTool> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(mkdir(inputs().c_str(), 0755), 0);
+    tool().prepare(inputs());
+  }
+
+  const WritingTool& tool() const { return GetParam(); }
+  std::string inputs() const { return dir / "in"; }
+
+  // A fresh directory under the scratch directory.
+  std::string makeDir(const std::string& name) {
+    std::string path = dir / name;
+    EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+    return path;
+  }
+
+  // An output `base` whose file already holds a valid file of the tool's kind.
+  std::string existingOutput(const std::string& base) {
+    writeFile(base + tool().writtenSuffix, tool().existing);
+    return base;
+  }
+
+  // A directory on a small tmpfs that is full, holding an existing output
+  // "old"; empty when no tmpfs can be mounted.
+  std::string fullDisk(ScopedMount& mount) {
+    std::string path = makeDir("full");
+    if (!mountTmpfs(path, kSmallDiskBytes, mount)) return {};
+    existingOutput(path + "/old");
+    EXPECT_TRUE(fillUp(path));
+    return path;
+  }
+
+  // A directory that cannot be written, holding an existing output "old";
+  // empty when none can be made.
+  std::string lockedDir(ScopedMount& mount) {
+    std::string path = makeDir("locked");
+    existingOutput(path + "/old");
+    return makeReadOnly(path, mount) ? path : std::string();
+  }
+
+  // Runs the tool to write `output` and checks that it fails as `expected`
+  // says and changes nothing under the scratch directory.
+  void expectFailure(const std::string& output, const FailureReport& expected, long fileSizeLimit = -1) {
+    SCOPED_TRACE(output);
+    Tree before = snapshot(dir.path());
+    ToolResult result = runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_EQ(result.err, expected.err);
+    EXPECT_EQ(changes(before, snapshot(dir.path())), std::vector<std::string>{});
+  }
+
+  // What writing a missing output reports on a disk that takes no more bytes.
+  const FailureReport& missingOutputOnFullDisk() const {
+    return tool().needsExisting ? tool().openFailure : tool().writeFailure;
+  }
+
+  TempDir dir;
+};
+
+// The control: with nothing in the way the same command line writes the file,
+// so the failures below come from the faults alone.
+TEST_P(WriteFaults, WritesWhenNothingIsInTheWay) {
+  std::string output = existingOutput(makeDir("out") + "/old");
+  ToolResult result = runTool(tool().tool, tool().arguments(inputs(), output), inputs());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(readFile(output + tool().writtenSuffix), tool().existing);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"old" + tool().writtenSuffix});
+}
+
+TEST_P(WriteFaults, DirectoryThatCannotBeWritten) {
+  ScopedMount mount;
+  std::string locked = lockedDir(mount);
+  if (locked.empty()) GTEST_SKIP() << "no read-only directory can be made here (root without mount)";
+  expectFailure(locked + "/old", tool().openFailure);
+  expectFailure(locked + "/new", tool().openFailure);
+}
+
+TEST_P(WriteFaults, FullDisk) {
+  ScopedMount mount;
+  std::string full = fullDisk(mount);
+  if (full.empty()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  expectFailure(full + "/old", tool().writeFailure);
+  expectFailure(full + "/new", missingOutputOnFullDisk());
+}
+
+TEST_P(WriteFaults, FileSizeLimit) {
+  std::string out = makeDir("out");
+  expectFailure(existingOutput(out + "/old"), tool().writeFailure, kTinyFileSizeLimit);
+  expectFailure(out + "/new", missingOutputOnFullDisk(), kTinyFileSizeLimit);
+}
+
+TEST_P(WriteFaults, OutputNameIsADirectory) {
+  std::string out = makeDir("out");
+  std::string target = out + "/taken" + tool().writtenSuffix;
+  ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+  writeFile(target + "/inside", std::string("kept"));
+  expectFailure(out + "/taken", tool().openFailure);
+}
+
+TEST_P(WriteFaults, ReadOnlyFile) {
+  std::string output = existingOutput(makeDir("out") + "/old");
+  ScopedMount mount;
+  if (!makeReadOnly(output + tool().writtenSuffix, mount))
+    GTEST_SKIP() << "no read-only file can be made here (root without mount)";
+  expectFailure(output, tool().openFailure);
+}
+
+TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
+  ScopedMount lockedMount, fullMount;
+  std::string locked = lockedDir(lockedMount);
+  std::string full = fullDisk(fullMount);
+  std::string links = makeDir("links");
+  existingOutput(links + "/plain");
+  const std::string suffix = tool().writtenSuffix;
+
+  struct LinkCase {
+    std::string name;
+    std::string target;
+    const FailureReport* expected;
+    long fileSizeLimit = -1;
+  };
+  std::vector<LinkCase> cases = {
+      {"loop", links + "/loop" + suffix, &tool().openFailure},
+      {"to_directory", links, &tool().openFailure},
+      {"into_missing_directory", links + "/missing/file", &tool().openFailure},
+      {"under_size_limit", links + "/plain" + suffix, &tool().writeFailure, kTinyFileSizeLimit},
+  };
+  if (!locked.empty()) cases.push_back({"into_locked_directory", locked + "/old" + suffix, &tool().openFailure});
+  if (!full.empty()) cases.push_back({"onto_full_disk", full + "/old" + suffix, &tool().writeFailure});
+
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(symlink(c.target.c_str(), (links + "/" + c.name + suffix).c_str()), 0);
+    expectFailure(links + "/" + c.name, *c.expected, c.fileSizeLimit);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritingTool, WriteFaults, testing::ValuesIn(writingTools()),
+                         [](const testing::TestParamInfo<WritingTool>& info) { return info.param.label; });
+
+}  // namespace

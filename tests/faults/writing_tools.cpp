@@ -1,0 +1,116 @@
+#include "writing_tools.h"
+
+#include "fixtures.h"
+
+namespace {
+
+const std::vector<Rgb> kColors = testPaletteColors();
+
+void writeImageInputs(const std::string& dir) {
+  writeFile(dir + "/pal.pal", makeRiffPalette(kColors));
+  std::vector<uint8_t> indices;
+  for (int i = 0; i < 32; ++i) indices.push_back(static_cast<uint8_t>(i % 3));
+  writeFile(dir + "/image.bmp", makeIndexedBmp24(16, 2, indices, kColors));
+}
+
+// One mask of 16 x 1 pixels: count, offset, six fields, two bytes of bits.
+Bytes oneMaskFile() {
+  Bytes file;
+  putU32(file, 1);
+  putU32(file, 8);
+  for (uint32_t field : {1u, 2u, 3u, 4u, 16u, 1u}) putU16(file, field);
+  file.insert(file.end(), {0xF0, 0x0F});
+  return file;
+}
+
+// One skin definition with empty ornate lists.
+Bytes oneSkinFile() {
+  Bytes file;
+  putU16(file, 1);
+  putU16(file, 4);
+  for (uint32_t id = 1; id <= 9; ++id) putU16(file, id);
+  putU16(file, 0);
+  putU16(file, 0);
+  return file;
+}
+
+void writeMonsterInputs(const std::string& dir) {
+  BmpSpec front;
+  front.width = 16;
+  front.height = 2;
+  front.bitsPerPixel = 4;
+  front.palette = kColors;
+  for (int i = 0; i < 32; ++i) front.pixels.push_back(static_cast<uint32_t>(i % 16));
+  writeFile(dir + "/front.bmp", makeBmp(front));
+  writeFile(dir + "/amg.ini", std::string("[ALTMONGRAPH]\ntitle=Fault\nfront=front.bmp\n"));
+}
+
+void writeMaskInput(const std::string& dir) { writeFile(dir + "/mask.bin", oneMaskFile()); }
+
+void nothingToPrepare(const std::string&) {}
+
+WritingTool maskGenerator(const std::string& tool, const std::string& mode,
+                          std::vector<std::string> (*arguments)(const std::string&, const std::string&)) {
+  return {tool + "_" + mode, tool, writeImageInputs, arguments, "", oneMaskFile(), mode == "add",
+          {"", "ERR! open your file\n"}, {"", "ERR! write to your mask file\n"}};
+}
+
+template <bool kAdd>
+std::vector<std::string> stencilgenArgs(const std::string& dir, const std::string& output) {
+  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "1", "2", "3", "4"};
+}
+
+template <bool kAdd>
+std::vector<std::string> stencilgen2Args(const std::string& dir, const std::string& output) {
+  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "0", "0", "16", "2", "3", "4"};
+}
+
+template <bool kAdd>
+std::vector<std::string> stencilgen3Args(const std::string& dir, const std::string& output) {
+  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "1", "3", "4"};
+}
+
+std::vector<std::string> tilegenArgs(const std::string& dir, const std::string& output) {
+  return {output, dir + "/image.bmp", dir + "/pal.pal"};
+}
+
+template <bool kAdd>
+std::vector<std::string> schemegenArgs(const std::string&, const std::string& output) {
+  return {output, kAdd ? "add" : "new", "1", "2", "3", "4", "5", "6", "7", "8", "9", "(", "10", ")", "(", ")"};
+}
+
+std::vector<std::string> beastpackArgs(const std::string& dir, const std::string& output) {
+  return {output, dir + "/amg.ini"};
+}
+
+std::vector<std::string> stencildumpArgs(const std::string& dir, const std::string& output) {
+  return {dir + "/mask.bin", output};
+}
+
+}  // namespace
+
+std::vector<WritingTool> writingTools() {
+  const Bytes oldPicture = {'o', 'l', 'd', ' ', 'p', 'i', 'c', 't'};
+  const std::string built = "build 'Fault' now.\n";
+  return {
+      maskGenerator("stencilgen", "new", stencilgenArgs<false>),
+      maskGenerator("stencilgen", "add", stencilgenArgs<true>),
+      maskGenerator("stencilgen2", "new", stencilgen2Args<false>),
+      maskGenerator("stencilgen2", "add", stencilgen2Args<true>),
+      maskGenerator("stencilgen3", "new", stencilgen3Args<false>),
+      maskGenerator("stencilgen3", "add", stencilgen3Args<true>),
+      {"tilegen", "tilegen", writeImageInputs, tilegenArgs, "", oldPicture, false,
+       {"", "ERR! open your pict file\n"}, {"", "ERR! write to your pict file\n"}},
+      {"tilegen2", "tilegen2", writeImageInputs, tilegenArgs, "", oldPicture, false,
+       {"", "ERR! open your pict file\n"}, {"", "ERR! write to your pict file\n"}},
+      {"schemegen_new", "schemegen", nothingToPrepare, schemegenArgs<false>, "", oneSkinFile(), false,
+       {"", "ERR! open your file\n"}, {"", "ERR! write to your file\n"}},
+      {"schemegen_add", "schemegen", nothingToPrepare, schemegenArgs<true>, "", oneSkinFile(), true,
+       {"", "ERR! open your file\n"}, {"", "ERR! write to your file\n"}},
+      {"beastpack", "beastpack", writeMonsterInputs, beastpackArgs, "", Bytes(200, 0xA5), false,
+       {built, "*ERR* open output file for writing.\n"},
+       {built + "pic front.\n", "*ERR* file write failed.\n"}},
+      {"stencildump", "stencildump", writeMaskInput, stencildumpArgs, "00.bmp", Bytes(70, 0x5A), false,
+       {"", "ERR! generate mask image file\n"}, {"", "ERR! generate mask image file\n"}},
+  };
+}
