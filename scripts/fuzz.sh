@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-libfuzzer/ and runs each for SECONDS
+# seconds, one after the other:
+#
+#   bash scripts/fuzz.sh SECONDS [TARGET...]     (all targets when none named)
+#
+# A run starts from the target's seed corpus and the inputs of past findings
+# (fuzz/regressions/TARGET/), with the target's dictionary when there is one,
+# and grows its corpus in build-libfuzzer/corpus/TARGET/. A crash, a sanitizer
+# report, an input that runs longer than 1 s or needs more than 256 MiB is a
+# finding: its input lands in build-libfuzzer/findings/TARGET/ and the log
+# beside it. Exits with 1 when any target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
+shift
+build=build-libfuzzer
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  read -r -a targets < <(sed -n 's/^set(TARNWICK_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/fuzz_common.cmake)
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_seed_corpus "${targets[@]/#/fuzz_}"
+
+# A small quarantine keeps AddressSanitizer's own memory out of the 256 MiB.
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10:detect_leaks=1
+failed=0
+for target in "${targets[@]}"; do
+  corpus=$build/corpus/$target
+  findings=$build/findings/$target
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings"
+  options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256
+           -print_final_stats=1 -artifact_prefix="$findings/")
+  [ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
+  inputs=("$corpus" "$build/fuzz-seeds/$target")
+  [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
+
+  status=0
+  "$build/fuzz/fuzz_$target" "${options[@]}" "${inputs[@]}" >"$findings.log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings.log")
+  found=$(find "$findings" -type f | wc -l)
+  if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+    failed=1
+    echo "fuzz $target: ${runs:-?} runs, FINDING (exit $status), see $findings.log"
+    grep -m 3 -E 'ERROR|runtime error|expectation failed' "$findings.log" || true
+  else
+    echo "fuzz $target: $runs runs in ${seconds}s, nothing found"
+  fi
+done
+exit "$failed"
