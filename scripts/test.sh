@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: in the normal build and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the
+# libFuzzer targets with clang and runs each for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,3 +13,5 @@ for preset in default sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs" </dev/null
 done
+echo "== fuzz targets, 20 s each"
+bash scripts/fuzz.sh 20
