@@ -8,7 +8,10 @@
 namespace {
 constexpr int32_t kOptimizerLine = -2;
 constexpr int32_t kGeneratorLine = -1;
+OutputCapture* gCapture = nullptr;
 }  // namespace
+
+void captureOutput(OutputCapture* capture) { gCapture = capture; }
 
 std::string formatDiagnostic(Stage stage, std::string_view fileName, int32_t line,
                              const CCLError& error) {
@@ -37,11 +40,19 @@ void reportDiagnostic(Stage stage, std::string_view fileName, int32_t line, cons
 }
 
 void writeError(std::string_view text) {
+  if (gCapture != nullptr) {
+    gCapture->err.append(text);
+    return;
+  }
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
 void writeOutput(std::string_view text) {
+  if (gCapture != nullptr) {
+    gCapture->out.append(text);
+    return;
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

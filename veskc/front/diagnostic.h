@@ -26,3 +26,12 @@ void writeError(std::string_view text);
 
 // Writes bytes to standard output as they stand.
 void writeOutput(std::string_view text);
+
+// While a capture is set, writeOutput and writeError append to it in place of
+// the two streams, so that a whole compilation can run in memory (the fuzz
+// target does). Null returns to the streams.
+struct OutputCapture {
+  std::string out;
+  std::string err;
+};
+void captureOutput(OutputCapture* capture);
