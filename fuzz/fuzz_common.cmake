@@ -6,18 +6,22 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp picture ini)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp picture ini veskc)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_bmp tarnwick_common tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_picture tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_ini tarnwick_beastpack)
+set(TARNWICK_FUZZ_LIBS_veskc veskc_front veskc_back)
+# The compiler's driver is built into its executable, not a library.
+set(TARNWICK_FUZZ_SOURCES_veskc ${PROJECT_SOURCE_DIR}/veskc/front/driver.cpp)
 
 # tarnwick_fuzz_target(EXE NAME SOURCES...): the target's entry point with the
 # given driver sources, linked with what the target needs.
 function(tarnwick_fuzz_target exe name)
-  add_executable(${exe} ${TARNWICK_FUZZ_DIR}/${name}_fuzz.cpp ${TARNWICK_FUZZ_DIR}/memory_file.cpp ${ARGN})
+  add_executable(${exe} ${TARNWICK_FUZZ_DIR}/${name}_fuzz.cpp ${TARNWICK_FUZZ_DIR}/memory_file.cpp
+    ${TARNWICK_FUZZ_SOURCES_${name}} ${ARGN})
   target_include_directories(${exe} PRIVATE ${TARNWICK_FUZZ_DIR})
   target_link_libraries(${exe} PRIVATE ${TARNWICK_FUZZ_LIBS_${name}})
   add_dependencies(${exe} fuzz_seed_corpus)
@@ -32,17 +36,22 @@ if(NOT TARGET make_seeds)
     ${TARNWICK_FUZZ_DIR}/seeds/image_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/ini_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/picture_writers.cpp
+    ${TARNWICK_FUZZ_DIR}/seeds/veskc_seeds.cpp
     ${support}/fixtures.cpp
     ${support}/tool_run.cpp)
   target_include_directories(make_seeds PRIVATE ${TARNWICK_FUZZ_DIR}/seeds ${support})
-  target_compile_definitions(make_seeds PRIVATE TARNWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  # The compiler's test cases are seeds as well.
+  set(cases ${PROJECT_SOURCE_DIR}/tests/veskc/cases)
+  target_compile_definitions(make_seeds PRIVATE TARNWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    TARNWICK_VESKC_CASES_DIR="${cases}")
+  file(GLOB case_files CONFIGURE_DEPENDS ${cases}/*)
   target_link_libraries(make_seeds PRIVATE tarnwick_stencil tarnwick_skin)
   set_target_properties(make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 
   add_custom_command(OUTPUT ${TARNWICK_SEED_DIR}/.made
     COMMAND make_seeds ${TARNWICK_SEED_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${TARNWICK_SEED_DIR}/.made
-    DEPENDS make_seeds
+    DEPENDS make_seeds ${case_files}
     COMMENT "Writing the seed corpora of the fuzz targets")
   add_custom_target(fuzz_seed_corpus ALL DEPENDS ${TARNWICK_SEED_DIR}/.made)
 endif()

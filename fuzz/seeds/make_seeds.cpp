@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, SeedList (*)()> targets[] = {
       {"mask_file", maskFileSeeds}, {"skin_file", skinFileSeeds}, {"palette", paletteSeeds},
       {"bmp", bmpSeeds},            {"picture", pictureSeeds},    {"ini", iniSeeds},
+      {"veskc", veskcSeeds},
   };
   for (const auto& [name, make] : targets) {
     fs::path dir = fs::path(argv[1]) / name;

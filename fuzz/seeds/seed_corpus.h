@@ -20,5 +20,6 @@ SeedList paletteSeeds();
 SeedList bmpSeeds();
 SeedList pictureSeeds();
 SeedList iniSeeds();
+SeedList veskcSeeds();
 
 Bytes textBytes(const std::string& text);
