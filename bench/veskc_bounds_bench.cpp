@@ -1,12 +1,17 @@
-// Runs veskc on sources built to make the preprocessor and the lexer work as
-// hard as they can within the 60000-character source limit: bodies that
-// double at every #define, arguments used many times at every level, /D
+// Runs veskc on sources built to make it work as hard as it can within the
+// 60000-character source limit. For the preprocessor and the lexer: bodies
+// that double at every #define, arguments used many times at every level, /D
 // texts that lead back to their own macro, nesting of arguments and of
 // parentheses in #if, the longest chain through the macro table, a table
-// rebuilt on every line, long runs of continued lines and comments. Each run
-// is timed (wall clock, worst of three) and its peak resident memory read
-// from the kernel; the program exits with 1 if any run takes a second or more
-// or 256 MiB or more.
+// rebuilt on every line, long runs of continued lines and comments. For the
+// parser, the optimizer, the XML dump and the Forth generator: the program
+// shapes of veskc_program_shapes.h (deepest nesting, longest expressions,
+// most tokens, most code bits, a macro blow-up through the whole compiler),
+// each at the largest size the compiler still accepts, found by bisection,
+// and compiled to Forth, to XML and without the optimizer. Each run is timed
+// (wall clock, worst of three) and its peak resident memory read from the
+// kernel; the program exits with 1 if any run takes a second or more or
+// 256 MiB or more.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -21,12 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "veskc_program_shapes.h"
+
 namespace {
 
 constexpr double kMaxSeconds = 1.0;
 constexpr long kMaxKiB = 256 * 1024;
 constexpr size_t kMaxSource = 60000;
 constexpr int kRuns = 3;
+// The program shapes are searched up to this size.
+constexpr int kMaxShapeSize = 4096;
 
 struct BenchCase {
   std::string name;
@@ -138,6 +147,44 @@ Measure runOnce(const std::string& veskc, const std::string& dir, const BenchCas
   return m;
 }
 
+void writeSource(const std::string& dir, const std::string& source) {
+  std::ofstream(dir + "/bench.vesk", std::ios::binary) << source;
+}
+
+// Runs one case kRuns times, prints its worst time and memory, and tells
+// whether they stay within the bounds.
+bool measure(const std::string& veskc, const std::string& dir, const BenchCase& c) {
+  writeSource(dir, c.source);
+  Measure worst;
+  for (int i = 0; i < kRuns; ++i) {
+    Measure m = runOnce(veskc, dir, c);
+    worst.exitCode = m.exitCode;
+    worst.seconds = std::max(worst.seconds, m.seconds);
+    worst.maxKiB = std::max(worst.maxKiB, m.maxKiB);
+  }
+  bool within = worst.seconds < kMaxSeconds && worst.maxKiB < kMaxKiB && worst.exitCode <= 1;
+  std::printf("%-56s %6zu %5d %9.3f %9.1f%s\n", c.name.c_str(), c.source.size(), worst.exitCode,
+              worst.seconds, worst.maxKiB / 1024.0, within ? "" : "  OVER");
+  return within;
+}
+
+// The largest size at which `shape` is a source within the limit that
+// compiles (exit status 0); 0 when none does.
+int largestAccepted(const std::string& veskc, const std::string& dir, const ProgramShape& shape) {
+  int accepted = 0, refused = kMaxShapeSize + 1;
+  while (refused - accepted > 1) {
+    int n = accepted + (refused - accepted) / 2;
+    std::string source = shape.source(n);
+    bool compiles = false;
+    if (source.size() <= kMaxSource) {
+      writeSource(dir, source);
+      compiles = runOnce(veskc, dir, {shape.name, source, {}}).exitCode == 0;
+    }
+    (compiles ? accepted : refused) = n;
+  }
+  return accepted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,19 +195,16 @@ int main(int argc, char** argv) {
 
   bool allWithin = true;
   std::printf("%-56s %6s %5s %9s %9s\n", "case", "chars", "exit", "seconds", "MiB");
-  for (const BenchCase& c : benchCases()) {
-    std::ofstream(dir + "/bench.vesk", std::ios::binary) << c.source;
-    Measure worst;
-    for (int i = 0; i < kRuns; ++i) {
-      Measure m = runOnce(veskc, dir, c);
-      worst.exitCode = m.exitCode;
-      worst.seconds = std::max(worst.seconds, m.seconds);
-      worst.maxKiB = std::max(worst.maxKiB, m.maxKiB);
+  for (const BenchCase& c : benchCases()) allWithin = measure(veskc, dir, c) && allWithin;
+  for (const ProgramShape& shape : programShapes()) {
+    int n = largestAccepted(veskc, dir, shape);
+    const std::string source = shape.source(n);
+    const std::string name = shape.name + ", n=" + std::to_string(n);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"/XML"}, std::vector<std::string>{"/Od"}}) {
+      std::string label = options.empty() ? " (Forth)" : " (" + options[0] + ")";
+      allWithin = measure(veskc, dir, {name + label, source, options}) && allWithin;
     }
-    bool within = worst.seconds < kMaxSeconds && worst.maxKiB < kMaxKiB && worst.exitCode <= 1;
-    allWithin = allWithin && within;
-    std::printf("%-56s %6zu %5d %9.3f %9.1f%s\n", c.name.c_str(), c.source.size(), worst.exitCode,
-                worst.seconds, worst.maxKiB / 1024.0, within ? "" : "  OVER");
   }
   std::filesystem::remove_all(dir);
   std::printf("%s\n", allWithin ? "all runs within 1 s and 256 MiB" : "SOME RUNS EXCEED 1 s OR 256 MiB");
