@@ -17,7 +17,7 @@ size_t& sizeOf(void* block) { return *reinterpret_cast<size_t*>(static_cast<char
 
 void* decoderAllocate(size_t size) {
   if (size > kDecoderMemoryBudget - gLiveBytes) return nullptr;
-  char* raw = static_cast<char*>(std::malloc(kHeaderBytes + size));
+  char* raw = static_cast<char*>(std::calloc(1, kHeaderBytes + size));
   if (raw == nullptr) return nullptr;
   std::memcpy(raw, &size, sizeof size);
   gLiveBytes += size;

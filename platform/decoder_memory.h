@@ -3,6 +3,10 @@
 // if memory had run out: the decoder then gives up on the picture cleanly.
 // A small file can otherwise make it reserve gigabytes (a chunk length taken
 // on trust) or inflate a compressed stream without end.
+//
+// New blocks come zero-filled: the JPEG decoder does not clear its own state,
+// and a damaged file that uses a Huffman table it never defined would make it
+// index with whatever bytes the memory held before.
 #pragma once
 
 #include <cstddef>
