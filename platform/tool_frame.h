@@ -1,0 +1,44 @@
+// What every tool does at the edges of its run, around its own arguments.
+//
+// | situation                         | behaviour                                                    |
+// |-----------------------------------|--------------------------------------------------------------|
+// | `--help` as the only argument      | the usage text without its "Press ENTER" line, on standard   |
+// |                                   | output; exit 0                                               |
+// | `--version` as the only argument   | "NAME (Tarnwick) VERSION\n" on standard output; exit 0        |
+// | too few arguments                 | the tool prints its usage text on standard error, then       |
+// |                                   | waitAfterUsage() reads one character only when standard      |
+// |                                   | input is a terminal (a script's input is never eaten, an     |
+// |                                   | open pipe never blocks the run); exit 1                      |
+// | end of every run                  | finishStandardOutput() flushes standard output and checks    |
+// |                                   | it: a lost write (full disk, /dev/full, closed pipe) prints  |
+// |                                   | "NAME: write error on standard output: REASON\n" on standard |
+// |                                   | error and makes the exit status 1                            |
+//
+// startTool() also ignores SIGPIPE, so a closed pipe is a write error that the
+// tool reports rather than a silent end of the process.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The project version, as CMake's project() gives it.
+std::string_view tarnwickVersion();
+
+// Call first in main. Answers `--help` and `--version` (as the only argument)
+// and returns the exit status then; otherwise returns nothing and the tool
+// goes on with its specified behaviour.
+std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
+                             std::string_view usageText);
+
+// The usage text as `--help` prints it: cut before the "Press ENTER" line,
+// ending in exactly one line feed.
+std::string_view usageForHelp(std::string_view usageText);
+
+// The wait that follows the usage text: one character from standard input,
+// read only when standard input is a terminal.
+void waitAfterUsage();
+
+// Flushes and checks standard output at the end of a run. Returns `status`
+// when everything written reached its destination, else reports the failure
+// and returns 1.
+int finishStandardOutput(std::string_view toolName, int status);
