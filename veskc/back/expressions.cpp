@@ -109,11 +109,14 @@ void parseConditional(Parser& p, Userdef& u, int32_t level, OperatorStack& s) {
   push(s, PendingOp{coquest, quest}, kNoCodeBit);
 }
 
-int32_t makeNamed(Parser& p, Userdef& u, int32_t kind, int32_t name, int32_t ordinal) {
+// A code bit that names a parameter or local variable. A load is made after
+// the cursor has passed the name, an O argument's reference before, so a
+// 301st code bit names the line of the token after a loaded name but the line
+// of the referenced name itself.
+int32_t makeNamed(Userdef& u, int32_t kind, int32_t name, int32_t ordinal) {
   int32_t bit = newCodeBit(u, kind);
   u.codeBits[bit].op = name;
   u.codeBits[bit].v = ordinal;
-  advanceToken(p);
   return bit;
 }
 
@@ -175,9 +178,11 @@ int32_t parsePrimary(Parser& p, Userdef& u, int32_t level) {
     if (entry == nullptr) raiseError(kErrUndefinedName, nameText(p, token));
     switch (entry->scopeClass) {
       case ScopeClass::Parm:
-        return makeNamed(p, u, coloadparm, token, parmOrdinal(p, token));
+        advanceToken(p);
+        return makeNamed(u, coloadparm, token, parmOrdinal(p, token));
       case ScopeClass::Locvar:
-        return makeNamed(p, u, coloadlocvar, token, locvarOrdinal(p, token));
+        advanceToken(p);
+        return makeNamed(u, coloadlocvar, token, locvarOrdinal(p, token));
       case ScopeClass::Word:
         return parseCall(p, u, level);
     }
@@ -217,8 +222,9 @@ int32_t parseCall(Parser& p, Userdef& u, int32_t level) {
       if (entry->scopeClass == ScopeClass::Word) raiseError(kErrNotExpression, currentTokenText(p));
       bool isParm = entry->scopeClass == ScopeClass::Parm;
       setV0(u, parm,
-            makeNamed(p, u, isParm ? corefparm : coreflocvar, target,
+            makeNamed(u, isParm ? corefparm : coreflocvar, target,
                       isParm ? parmOrdinal(p, target) : locvarOrdinal(p, target)));
+      advanceToken(p);
     }
     ++j;
     if (j == expected) {
