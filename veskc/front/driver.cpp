@@ -1,22 +1,48 @@
-// compileSource: the stages in their fixed order. Every stage's state lives
-// until the run ends.
+// runCompiler and compileSource: the input checks, then the stages in their
+// fixed order. Every stage's state lives until the run ends.
 #include "driver.h"
 
 #include <memory>
+#include <new>
 
 #include "back_stages.h"
 #include "diagnostic.h"
 #include "forth_generator.h"
 #include "lexer.h"
 #include "parser.h"
+#include "source_file.h"
 #include "xml_dump.h"
+
+int runCompiler(int argc, const char* const* argv) {
+  try {
+    auto pp = std::make_unique<Preprocessor>();
+    CompileOptions options = parseCompileOptions(argc, argv, *pp);
+    if (!options.inputPath) {
+      writeError("Require a input.vesk specified.\n");
+      return 1;
+    }
+    std::string source;
+    switch (readSourceFile(*options.inputPath, source)) {
+      case SourceRead::Ok:
+        return compileSource(options, *pp, source);
+      case SourceRead::Unreadable:
+        writeError("Require a input.vesk exists.\n");
+        return 1;
+      case SourceRead::TooLong:
+        writeError("Require a input.vesk of at most 60000 characters.\n");
+        return 1;
+    }
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 1;  // memory exhausted: the run ends with no diagnostic
+  }
+}
 
 int compileSource(const CompileOptions& options, Preprocessor& pp, const std::string& source) {
   pp.fileName = *options.inputPath;
   if (!preprocess(pp, source.data(), source.size())) return 1;
   if (options.preprocessOnly) {
-    writeOutput(pp.output);
-    writeOutput("\n");
+    writeOutput(pp.output + "\n");
     return 0;
   }
 
