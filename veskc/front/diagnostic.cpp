@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "error_messages.h"
 
 namespace {
 constexpr int32_t kOptimizerLine = -2;

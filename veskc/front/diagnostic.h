@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 
 enum class Stage { Preprocessor, Lexer, Parser, Optimizer, Generator };
 

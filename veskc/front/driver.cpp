@@ -1,14 +1,33 @@
 // runCompiler and compileSource: the input checks, then the stages in their
-// fixed order. Every stage's state lives until the run ends.
+// fixed order. Every stage's state lives until the run ends. Each stage
+// catches its own compile error at its top level, writes its diagnostic and
+// reports failure; the first failure ends the run.
+//
+// | stage            | top level     | files                                              |
+// |------------------|---------------|----------------------------------------------------|
+// | command line     | runCompiler   | front/compile_options, front/source_file           |
+// | preprocessor     | preprocess    | front/preprocessor, directives, logical_line,      |
+// |                  |               | macro_expansion, macro_table, condition_eval       |
+// | lexer            | tokenize      | front/lexer, token_table                           |
+// | parser           | runParser     | back/declarations, statements, expressions,        |
+// |                  |               | scope_table, parser (token cursor), code_bit       |
+// | optimizer        | runOptimizer  | back/optimizer                                     |
+// | XML dump (/XML)  | dumpXml       | back/xml_dump                                      |
+// | Forth generator  | generateForth | back/forth_generator, forth_translation,           |
+// |                  |               | forth_writer, stack_words, stack_model             |
+//
+// Errors and their messages: front/compile_error; diagnostic heads and the
+// two output streams: front/diagnostic.
 #include "driver.h"
 
 #include <memory>
 #include <new>
 
-#include "back_stages.h"
+#include "declarations.h"
 #include "diagnostic.h"
 #include "forth_generator.h"
 #include "lexer.h"
+#include "optimizer.h"
 #include "parser.h"
 #include "source_file.h"
 #include "xml_dump.h"
@@ -51,7 +70,7 @@ int compileSource(const CompileOptions& options, Preprocessor& pp, const std::st
   if (!tokenize(*lexer)) return 1;
 
   auto parser = std::make_unique<Parser>();
-  startParser(*parser, *lexer, *options.inputPath, options.hintComments);
+  startParser(*parser, *lexer, *options.inputPath);
   if (!runParser(*parser)) return 1;
   if (options.optimize && !runOptimizer(*parser)) return 1;
   if (options.xmlOutput) {
@@ -61,5 +80,5 @@ int compileSource(const CompileOptions& options, Preprocessor& pp, const std::st
 
   // The Forth text is the normal output; after a generator error the text
   // written so far stays.
-  return generateForth(*parser, *options.inputPath) ? 0 : 1;
+  return generateForth(*parser, *options.inputPath, options.hintComments) ? 0 : 1;
 }
