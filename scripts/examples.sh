@@ -35,8 +35,8 @@ echo "== monster graphics"
 (cd "$ex" && run "$bin/beastpack" "$out/amg.bin" beast-amg.ini)
 
 echo "== vesk: compile to Forth, then run on gforth (prints 55 9 5 120)"
-run "$bin/veskc" "$ex/hello.vesk" >hello.fs
-echo "(Forth text in hello.fs)"
+echo "\$ $bin/veskc $ex/hello.vesk > hello.fs"
+"$bin/veskc" "$ex/hello.vesk" >hello.fs </dev/null
 run "$bin/veskrun" "$ex/hello.vesk"
 
 echo "== outputs, in $out"
