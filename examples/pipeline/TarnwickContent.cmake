@@ -29,6 +29,11 @@ set(_tarnwick_content_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # The full path of tool NAME, in TARNWICK_TOOL_<NAME>.
 function(_tarnwick_tool name)
+  # A path found for another tools directory is looked up again.
+  if(NOT "${_TARNWICK_TOOL_${name}_FROM}" STREQUAL "${TARNWICK_TOOLS_DIR}")
+    unset(TARNWICK_TOOL_${name} CACHE)
+    set(_TARNWICK_TOOL_${name}_FROM "${TARNWICK_TOOLS_DIR}" CACHE INTERNAL "")
+  endif()
   if(TARNWICK_TOOLS_DIR)
     find_program(TARNWICK_TOOL_${name} ${name} PATHS ${TARNWICK_TOOLS_DIR} NO_DEFAULT_PATH REQUIRED)
   else()
