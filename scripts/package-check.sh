@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what users get from a build (run as root on Debian 12, after the
 # default build; scripts/test.sh calls it at its end):
+#   0. every manual page of man/ renders from the source tree (man -l);
 #   1. `cmake --install` into a scratch prefix: every tool with its manual
 #      page, the vesk page, the host runtime; installed tools run, veskrun
 #      finds veskc and host.fs there, and `man -M PREFIX/share/man` renders
@@ -33,6 +34,7 @@ check_man() {
   local page=${*: -1} text
   text=$(MANWIDTH=80 man -P cat "$@" 2>&1) || fail "man ${*}: $text"
   grep -q "^NAME" <<<"$text" || fail "man ${*}: no NAME section"
+  page=$(basename "$page")
   grep -qi "^ *${page%%.*}" <<<"$text" || fail "man ${*}: does not name $page"
 }
 
@@ -47,6 +49,11 @@ check_tools() {
   out=$("$bin/veskrun" "$source_dir/examples/hello.vesk") || fail "$bin/veskrun"
   [ "$out" = "55 9 5 120 " ] || fail "$bin/veskrun printed '$out'"
 }
+
+echo "== manual pages from the source tree"
+for page in "$source_dir"/man/*.[17]; do
+  check_man -l "$page"
+done
 
 echo "== cmake --install into a scratch prefix"
 prefix=$work/prefix
