@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end tests of veskrun, run by CTest:
-#   veskrun_test.sh BIN_DIR SOURCE_DIR
+# End-to-end tests of veskrun, run by CTest in three groups:
+#   veskrun_test.sh BIN_DIR SOURCE_DIR programs|manual|failures
 # Every program of programs/ runs with /Od, with /O1 and with /Xic and must
 # print what its "// expect:" line says (its "// forth:" line names the
 # Forth file with its extern words); every whole program of the vesk(7)
@@ -11,6 +11,7 @@
 set -u
 bin=$1
 src=$2
+group=$3
 veskrun=$bin/veskrun
 command -v gforth >/dev/null 2>&1 || { echo "gforth is not installed: skipped"; exit 77; }
 
@@ -46,6 +47,7 @@ expect_failure() {
   fi
 }
 
+programs() {
 for program in "$src"/tests/runtime/programs/*.vesk; do
   expected=$(sed -n 's|^// expect: ||p' "$program")
   forth=$(sed -n 's|^// forth: ||p' "$program")
@@ -58,9 +60,12 @@ for program in "$src"/tests/runtime/programs/*.vesk; do
   done
 done
 
+}
+
 # The whole programs of the manual page: a line '.\" program: OUTPUT' stands
 # before each, which is the text up to the next .fi, with roff's escapes.
-count=0
+manual() {
+local count=0
 awk -v dir="$work" '
   /^\.\\" program: / { expected = substr($0, 14); want = 1; next }
   want && /^\.nf$/ { n++; file = dir "/manual" n ".vesk"; print expected > (file ".expected"); inside = 1; want = 0; next }
@@ -73,6 +78,9 @@ for program in "$work"/manual*.vesk; do
   expect_run "vesk(7) example $count" "$(cat "$program.expected")" "$program"
 done
 [ "$count" -ge 5 ] || fail "only $count whole programs found in vesk(7)"
+}
+
+failures() {
 
 # A compile error: veskc's diagnostic, nothing run.
 printf 'extern void show(I x);\nvoid main() {\n  if (1) show(1);\n}\n' >"$work/braces.vesk"
@@ -122,6 +130,12 @@ out=$(cd "$odd" && "$veskrun" "p \$x;.vesk" "-w \`id\`.fs" 2>&1) || true
 # Nothing of veskrun's scratch files stays behind.
 leftover=$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'veskrun.*' -newer "$work" 2>/dev/null | head -1)
 [ -z "$leftover" ] || fail "scratch directory left behind: $leftover"
+}
+
+case $group in
+  programs | manual | failures) "$group" ;;
+  *) echo "unknown group $group"; exit 2 ;;
+esac
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
