@@ -1,7 +1,15 @@
-\ Makes gforth speak the host engine's Forth dialect, so that veskc's output
-\ can be loaded and run as the engine would run it. gforth's cells are 64
-\ bits wide here; the engine's are 32, so arithmetic wraps to 32 bits and
-\ every value on the stack stays a sign-extended 32-bit number.
+\ The host dialect for gforth: the words that veskc's Forth text uses, with
+\ the meanings the game engine's embedded Forth gives them, so a compiled
+\ vesk program can be loaded and run on a PC. veskrun loads this file first,
+\ then the Forth files that define the program's extern words, then the
+\ program:
+\
+\   gforth host.fs my-words.fs prog.fs -e "main cr bye"
+\
+\ gforth's cells are 64 bits wide here; the engine's are 32, so arithmetic
+\ wraps to 32 bits and every value on the stack stays a sign-extended 32-bit
+\ number. The comparisons are those of the engine: `a b >` is 1 when a is
+\ below b (veskc writes `a < b` as `a b >`), and every truth value is 1 or 0.
 warnings off
 
 : wrap32 ( n -- n' ) $FFFFFFFF and $80000000 xor $80000000 - ;
@@ -35,7 +43,9 @@ warnings off
     else s" */" compare 0= if exit then then
   again ; immediate
 
-\ The host words that the test programs declare.
+\ The one host word built in: a program declares it as
+\   extern void show(I x);
+\ and each call prints the number and a blank.
 : show ( x -- ) . ;
 
 \ A word calls itself by its own name: a definition is visible inside itself.
