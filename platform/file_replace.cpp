@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -259,6 +260,9 @@ bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
 
 bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {
   const int fd = target_.fd;
+  // What the run printed before goes first when the descriptor is its own
+  // standard output.
+  if (target_.kind == TargetKind::Descriptor) std::fflush(nullptr);
   if (!S_ISREG(target_.st.st_mode)) {
     if (!writeAll(fd, bytes, size)) return false;
     // Devices and pipes keep nothing to flush; only a real failure counts.

@@ -25,8 +25,9 @@
 // | a character device (/dev/null), FIFO,     | written directly, never replaced by a        |
 // | pipe or other file that is not regular    | regular file; a FIFO waits for its reader    |
 // | "/dev/stdout", "/dev/stderr", "/dev/fd/N",| written through descriptor N at its current  |
-// | "/proc/self/fd/N"                         | position (`tool /dev/stdout ... | next`, and |
-// |                                           | `... > file` appends nothing stale)          |
+// | "/proc/self/fd/N"                         | position, after the run's own buffered       |
+// |                                           | output: `tool /dev/stdout ...` works into a  |
+// |                                           | pipe and into a file the shell opened        |
 // | a directory, a file that does not open    | open() fails                                 |
 // | for writing, a link the protected-symlinks|                                              |
 // | rule does not follow (output_path.h)      |                                              |
