@@ -60,7 +60,10 @@ class WriteFaults : public testing::TestWithParam<WritingTool> {
   // empty when none can be made.
   std::string lockedDir(ScopedMount& mount) {
     std::string path = makeDir("locked");
+    // The file itself is read-only too: a writable file in a directory that
+    // refuses new files is rewritten in place.
     existingOutput(path + "/old");
+    chmod((path + "/old" + tool().writtenSuffix).c_str(), 0444);
     return makeReadOnly(path, mount) ? path : std::string();
   }
 
