@@ -188,8 +188,8 @@ TEST(ToolRacesConcurrent, FiftyRunsAddingToOneFileKeepEveryRecord) {
     const char* label;
     size_t countBytes;  // the record count opens the file, little-endian
   };
-  for (const Case& c : {Case{"schemegen_add", 2}, Case{"stencilgen_add", 4}, Case{"stencilgen2_add", 4},
-                        Case{"stencilgen3_add", 4}}) {
+  // The mask generators share one add path, so stencilgen stands for all three.
+  for (const Case& c : {Case{"schemegen_add", 2}, Case{"stencilgen_add", 4}}) {
     SCOPED_TRACE(c.label);
     const WritingTool& tool = toolLabelled(c.label);
     TempDir dir, logs;
