@@ -57,9 +57,11 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
                                        (header.presenceFlags & kBackPresent) != 0,
                                        (header.presenceFlags & kAttackPresent) != 0};
   const PictureSize sizes[kMonsterViews] = {header.front, header.side, header.front, header.attack};
+  // The back picture has no size fields of its own.
   for (int view = 0; view < kMonsterViews; ++view) {
     const PictureSize& s = sizes[view];
-    if (present[view] ? !validSize(s) : (s.rowBytes != 0 || s.height != 0)) return false;
+    if (present[view] && !validSize(s)) return false;
+    if (!present[view] && view != kBackView && (s.rowBytes != 0 || s.height != 0)) return false;
   }
 
   // The offset table must be the one beastpack writes for these pictures,
