@@ -280,3 +280,22 @@ TEST(Beastdump, ExistingOutputsAreReplacedAndReadOnlyInputRead) {
   expectRoundTrip(dir, amg, sample.present);
   EXPECT_EQ(readFile(dir / "d-front.bmp").size(), 118u + 32);
 }
+
+TEST(Beastdump, WriteFailuresWhileTheFilesArePutInPlace) {
+  // A file-size limit stands in for a full disk. The bitmaps take 150 and
+  // 142 bytes, the definition file more than 1000.
+  TempDir dir;
+  writeFile(dir / "amg.bin", makeMonsterFile(fullSample()));
+  ToolResult none = runTool("beastdump", {"amg.bin", "d"}, dir.path(), 100);
+  expectFailure(none, kOutputMessage);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin"}));
+
+  // The bitmaps fit and are put in place; their names are printed before
+  // the message about the definition file.
+  ToolResult some = runTool("beastdump", {"amg.bin", "d"}, dir.path(), 200);
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_EQ(some.out, "d-front.bmp\nd-side.bmp\nd-back.bmp\nd-attack.bmp\n");
+  EXPECT_EQ(some.err, kOutputMessage);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "d-attack.bmp", "d-back.bmp",
+                                                  "d-front.bmp", "d-side.bmp"}));
+}

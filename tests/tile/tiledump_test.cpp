@@ -315,3 +315,13 @@ TEST_F(Tiledump, ReadOnlyPictureAndFifoInput) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(readFile(dir / "fifo.bmp"), readFile(dir / "file.bmp"));
 }
+
+TEST_F(Tiledump, WriteFailureLeavesTheOldImage) {
+  // A file-size limit stands in for a full disk.
+  writeFile(dir / "pic.bin", pictureFile(64, randomIndices(64 * 4, 3)));
+  writeFile(dir / "out.bmp", std::string("old"));
+  expectFailure(runTool("tiledump", {dir / "pic.bin", dir / "p.pal", dir / "out.bmp"}, "", 100),
+                kOutputMessage);
+  EXPECT_EQ(readFile(dir / "out.bmp"), Bytes({'o', 'l', 'd'}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"out.bmp", "p.pal", "pic.bin"}));
+}
