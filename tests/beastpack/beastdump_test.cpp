@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "definition.h"
 #include "fixtures.h"
 #include "group_encoding.h"
+#include "ini_file.h"
 #include "monster_samples.h"
 #include "planar_reference.h"
 #include "tool_run.h"
@@ -64,6 +66,29 @@ void expectRoundTrip(const TempDir& dir, const Bytes& amg, const std::array<bool
   ASSERT_EQ(readFile(dir / "again.bin"), amg);
 }
 
+// What beastpack does with a definition file written in `dir`, in this
+// process: read it, convert the pictures it names, build the file.
+Bytes rebuiltInProcess(const TempDir& dir, const std::string& ini) {
+  MonsterDefinition def = readDefinition(loadIniFile(dir / ini));
+  MonsterHeader header;
+  header.colorKey = def.colorKey;
+  header.numbers = def.numbers;
+  const std::string* names[4] = {&def.front, &def.side, &def.back, &def.attack};
+  const uint16_t flags[4] = {0, kSidePresent, kBackPresent, kAttackPresent};
+  std::array<MonsterPicture, 4> pictures;
+  std::vector<const MonsterPicture*> order;
+  for (int view = 0; view < 4; ++view) {
+    if (names[view]->empty()) continue;
+    header.presenceFlags |= flags[view];
+    pictures[view] = loadMonsterPicture(dir / *names[view], def.colorKey);
+    order.push_back(&pictures[view]);
+  }
+  header.front = pictureSize(pictures[0]);
+  if (!def.side.empty()) header.side = pictureSize(pictures[1]);
+  if (!def.attack.empty()) header.attack = pictureSize(pictures[3]);
+  return buildMonsterFile(header, order);
+}
+
 }  // namespace
 
 TEST(Beastdump, TooFewArgumentsShowTheUsageAndTouchNothing) {
@@ -85,22 +110,36 @@ TEST(Beastdump, TooFewArgumentsShowTheUsageAndTouchNothing) {
 }
 
 TEST(Beastdump, EveryCombinationWidthAndColourKeyComesBackByteForByte) {
-  // The front picture takes every width from 1 to 496; the side and attack
-  // pictures other widths; the present pictures cycle through all eight
-  // combinations and the colour key through 0 to 15. Heights are small, with
-  // the tallest (255) now and then.
+  // The present pictures cycle through all eight combinations and the colour
+  // key through 0 to 15; the front, side and attack pictures present take the
+  // widths 1, 2, 3, ... in turn until every width up to 496 has been seen.
+  // Heights are small, with the tallest (255) now and then. beastdump always
+  // runs; every eighth file is rebuilt by beastpack itself, the others by
+  // beastpack's own steps in this process.
   TempDir dir;
-  for (int32_t i = 0; i < 496; ++i) {
+  int32_t nextWidth = 1;
+  for (int32_t i = 0; nextWidth <= 496; ++i) {
     MonsterSample sample;
     sample.present = {true, (i & 1) != 0, (i & 2) != 0, (i & 4) != 0};
-    sample.widths = {i + 1, (i * 7) % 496 + 1, 0, (i * 13 + 5) % 496 + 1};
-    sample.heights = {1 + i % 4, 1 + (i * 3) % 5, 0, i % 61 == 0 ? 255 : 1 + i % 3};
-    if (i % 97 == 0) sample.heights[0] = 255;
+    for (int view : {0, 1, 3}) {
+      if (!sample.present[view]) continue;
+      sample.widths[view] = nextWidth <= 496 ? nextWidth++ : 1 + i;
+      sample.heights[view] = (i + view) % 37 == 0 ? 255 : 1 + (i + view) % 4;
+    }
     sample.colorKey = static_cast<uint8_t>(i % 16);
     sample.bitsPerPixel = i % 3 == 0 ? 8 : 4;
     sample.seed = static_cast<uint32_t>(i);
     SCOPED_TRACE("sample " + std::to_string(i));
-    expectRoundTrip(dir, makeMonsterFile(sample), sample.present);
+    const Bytes amg = makeMonsterFile(sample);
+    if (i % 8 == 0) {
+      expectRoundTrip(dir, amg, sample.present);
+      continue;
+    }
+    writeFile(dir / "amg.bin", amg);
+    ToolResult dump = runTool("beastdump", {"amg.bin", "d"}, dir.path());
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    ASSERT_EQ(dump.out, writtenNames("d", sample.present));
+    ASSERT_EQ(rebuiltInProcess(dir, "d.ini"), amg);
   }
 }
 

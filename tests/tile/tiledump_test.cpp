@@ -17,6 +17,7 @@
 #include "byte_buffer.h"
 #include "fixtures.h"
 #include "index_image.h"
+#include "palette.h"
 #include "picture_file.h"
 #include "picture_grid.h"
 #include "picture_loader.h"
@@ -51,6 +52,15 @@ Bytes pictureFile(uint32_t stored, const std::vector<uint8_t>& indices) {
   }
   file.insert(file.end(), rows.begin(), rows.end());
   return file;
+}
+
+// The picture file that tilegen (TopLeft) or tilegen2 (TopMiddle) writes for
+// `image`: the generators' own encoding at the placement's column offset.
+Bytes encoded(const IndexImage& image, PicturePlacement placement) {
+  std::vector<uint8_t> buffer(kPictureFileBufferSize);
+  ByteBuffer out = makeByteBuffer(buffer.data(), kPictureFileBufferSize);
+  if (!encodePicture(image, pictureColumnOffset(placement, image.width), out)) return {};
+  return Bytes(buffer.begin(), buffer.begin() + out.position);
 }
 
 class Tiledump : public ::testing::Test {
@@ -138,10 +148,11 @@ TEST_F(Tiledump, BitmapLayout) {
 }
 
 TEST_F(Tiledump, EveryWidthComesBackByteForByteThroughTilegenAndTilegen2) {
-  // Small heights at every width; the output alternates between BMP and PNG.
-  // The pictures are made by the generators' own encoder in this process (the
-  // tall cases below run the generators themselves); the rebuild runs the
-  // generator of each placement.
+  // Small heights at every width, both placements; the output alternates
+  // between BMP and PNG. The pictures are made, and most of them rebuilt, by
+  // the generators' own loading and encoding in this process; for every
+  // eighth width the generators themselves rebuild them (the tall cases below
+  // run the generators throughout). tiledump itself always runs.
   int checked = 0;
   for (int32_t width = 1; width <= 320; ++width) {
     const int32_t height = 1 + width % 3;
@@ -149,25 +160,28 @@ TEST_F(Tiledump, EveryWidthComesBackByteForByteThroughTilegenAndTilegen2) {
     ASSERT_TRUE(image.allocate(width, height));
     const std::vector<uint8_t> indices = randomIndices(size_t(width) * height, width);
     std::copy(indices.begin(), indices.end(), image.pixels.data);
-    writeFile(dir / "img.bmp", makeIndexedBmp24(width, height, indices, testPaletteColors()));
     for (const PicturePlacement placement : {PicturePlacement::TopLeft, PicturePlacement::TopMiddle}) {
       // A width of whole groups gives the same picture from both tools.
       if (placement == PicturePlacement::TopMiddle && width % 16 == 0) continue;
       const std::string tool = placement == PicturePlacement::TopLeft ? "tilegen" : "tilegen2";
       SCOPED_TRACE(tool + " width " + std::to_string(width));
-      std::vector<uint8_t> buffer(kPictureFileBufferSize);
-      ByteBuffer out = makeByteBuffer(buffer.data(), kPictureFileBufferSize);
-      ASSERT_TRUE(encodePicture(image, pictureColumnOffset(placement, width), out));
-      const Bytes picture(buffer.begin(), buffer.begin() + out.position);
+      const Bytes picture = encoded(image, placement);
       writeFile(dir / "pic.bin", picture);
 
       const bool png = (width + (placement == PicturePlacement::TopLeft)) % 2 == 1;
       const std::string dumped = dir / (png ? "out.png" : "out.bmp");
       ToolResult result = dump(dir / "pic.bin", dumped);
       ASSERT_EQ(result.exitCode, 0) << result.err;
-      EXPECT_EQ(result.out, dumped + "\n");
-      ASSERT_EQ(runTool(tool, {dir / "again.bin", dumped, dir / "p.pal"}).out, "OK\n");
-      ASSERT_EQ(readFile(dir / "again.bin"), picture);
+      ASSERT_EQ(result.out, dumped + "\n");
+      if (width % 8 == 1) {
+        ASSERT_EQ(runTool(tool, {dir / "again.bin", dumped, dir / "p.pal"}).out, "OK\n");
+        ASSERT_EQ(readFile(dir / "again.bin"), picture);
+      } else {
+        IndexImage again;
+        ASSERT_TRUE(loadPalette(dir / "p.pal", again.palette));
+        ASSERT_TRUE(loadIndexImage(dumped, again));
+        ASSERT_EQ(encoded(again, placement), picture);
+      }
       ++checked;
     }
   }
