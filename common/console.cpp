@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "tool_frame.h"
+
 int showUsage(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
-  (void)std::getchar();
+  waitAfterUsage();
   return 1;
 }
 

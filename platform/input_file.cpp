@@ -1,0 +1,64 @@
+// The read loop behind every input: a regular file's size is taken as a hint
+// (and as a quick refusal), everything else is read in growing blocks.
+#include "input_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+// The first block of an input whose size is not known in advance.
+constexpr size_t kFirstBlockBytes = size_t{64} << 10;
+
+}  // namespace
+
+size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed) {
+  size_t total = 0;
+  while (total < capacity) {
+    size_t n = std::fread(buffer + total, 1, capacity - total, file);
+    total += n;
+    if (n == 0 || std::feof(file) || std::ferror(file)) break;
+  }
+  failed = std::ferror(file) != 0;
+  return total;
+}
+
+InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return errno == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+
+  // One byte past the cap tells an input at the cap from a longer one.
+  const size_t limit = cap + 1;
+  size_t block = kFirstBlockBytes;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return InputRead::Unreadable;
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) > cap) return InputRead::TooLarge;
+    // The size is only a hint: the file may grow or shrink while it is read.
+    block = static_cast<size_t>(info.st_size) + 1;
+  }
+
+  size_t total = 0;
+  for (;;) {
+    bytes.resize(std::min(limit, total + block));
+    bool failed = false;
+    size_t n = readUpTo(file.get(), bytes.data() + total, bytes.size() - total, failed);
+    total += n;
+    if (failed) {
+      bytes.clear();
+      return InputRead::Unreadable;
+    }
+    if (total == limit) {
+      bytes.clear();
+      return InputRead::TooLarge;
+    }
+    if (total < bytes.size()) break;  // the end of the input
+    block = std::max(block, total);   // the blocks double
+  }
+  bytes.resize(total);
+  return InputRead::Ok;
+}
