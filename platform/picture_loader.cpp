@@ -43,6 +43,11 @@ namespace {
 // Larger pictures are refused before they are decoded; the tools take at most
 // 320 x 1000 pixels, and decoding more would only cost time and memory.
 constexpr int64_t kMaxPicturePixels = 1 << 20;
+// The JPEG decoder passes over the whole picture once per scan, so a picture
+// whose scans times pixels exceed this is refused (a 320 x 1000 picture may
+// have 52 scans, a picture of 1 Mi pixels 16; real files have at most about
+// ten).
+constexpr int64_t kMaxJpegScanPixels = int64_t{16} << 20;
 }  // namespace
 
 bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image) {
@@ -52,6 +57,8 @@ bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image) {
   if (!stbi_info_from_memory(bytes, length, &width, &height, &channels) || width <= 0 ||
       height <= 0 || static_cast<int64_t>(width) * height > kMaxPicturePixels)
     return false;
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels) return false;
   stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
   if (rgba == nullptr) return false;
 
