@@ -19,6 +19,6 @@ int fail(std::string_view message) {
 
 int reportOk() {
   std::fputs("OK\n", stdout);
-  std::fflush(stdout);
+  flushStandardOutput();
   return 0;
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     if (!writeMaskBitmap(name, record)) {
-      std::fflush(stdout);
+      flushStandardOutput();
       return fail("ERR! generate mask image file\n");
     }
     std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n", i == 0 ? "new" : "add",
