@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <thread>
 
@@ -30,10 +31,14 @@ void FifoFile::feed(const uint8_t* data, size_t size,
                     const std::function<void(const std::string&)>& read) {
   std::atomic<bool> opened{false};
   std::thread writer([&] {
-    int fd = open(path_.c_str(), O_WRONLY);  // waits for a reader
+    // libFuzzer's timer signals interrupt the calls that wait here.
+    int fd;
+    do fd = open(path_.c_str(), O_WRONLY);  // waits for a reader
+    while (fd < 0 && errno == EINTR);
     opened = true;
     for (size_t done = 0; fd >= 0 && done < size;) {
       ssize_t n = write(fd, data + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
@@ -49,7 +54,8 @@ void FifoFile::feed(const uint8_t* data, size_t size,
   char sink[65536];
   for (;;) {
     bool writerOpened = opened;
-    if (::read(fd, sink, sizeof sink) > 0) continue;
+    ssize_t n = ::read(fd, sink, sizeof sink);
+    if (n > 0 || (n < 0 && errno == EINTR)) continue;
     if (writerOpened) break;
     std::this_thread::yield();
   }

@@ -18,8 +18,14 @@ constexpr size_t kFirstBlockBytes = size_t{64} << 10;
 size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed) {
   size_t total = 0;
   while (total < capacity) {
+    errno = 0;
     size_t n = std::fread(buffer + total, 1, capacity - total, file);
     total += n;
+    // A signal that interrupts a read of a pipe or terminal is no read error.
+    if (std::ferror(file) && errno == EINTR) {
+      std::clearerr(file);
+      continue;
+    }
     if (n == 0 || std::feof(file) || std::ferror(file)) break;
   }
   failed = std::ferror(file) != 0;
@@ -28,7 +34,11 @@ size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed)
 
 InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  // Opening a FIFO waits for its writer, and a signal may cut the wait short.
+  std::FILE* opened;
+  do opened = std::fopen(path.c_str(), "rb");
+  while (opened == nullptr && errno == EINTR);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
   if (!file) return errno == ENOENT ? InputRead::Missing : InputRead::Unreadable;
 
   // One byte past the cap tells an input at the cap from a longer one.

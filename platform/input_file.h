@@ -46,5 +46,6 @@ InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t
 
 // Reads from `file` until its end or until `capacity` bytes are in `buffer`,
 // whichever comes first, and returns the number of bytes read. `failed` is
-// set when the stream reported a read error.
+// set when the stream reported a read error; a read interrupted by a signal
+// is taken up again.
 size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed);
