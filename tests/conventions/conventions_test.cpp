@@ -388,6 +388,9 @@ TEST_P(CappedInputs, AreReadUpToTheCapAndRefusedBeyondIt) {
     EXPECT_EQ(over.out, c.refusedOut) << name;
     EXPECT_EQ(over.err, c.refusedErr) << name;
   }
+  // A pipe that runs past the cap; the larger caps are left to /dev/zero
+  // above, which costs less time.
+  if (c.cap > kSmallCap) return;
   Outcome endless = run({c.tool, argsFor("/dev/stdin"), Input::Bytes, Bytes(c.cap + 4096, 0)}, f.dir);
   EXPECT_EQ(endless.exitCode, 1);
   EXPECT_EQ(endless.err, c.refusedErr);
