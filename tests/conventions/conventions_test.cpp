@@ -5,6 +5,7 @@
 // exactly as from a file; endless and over-cap inputs refused quickly with the
 // message of an unreadable file.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -228,6 +229,42 @@ TEST_P(ToolConventions, UsageInsideAScriptEatsNothingAndNeverWaits) {
 
   Outcome open = run({t.name, {"one"}, Input::OpenPipe}, f.dir);
   EXPECT_EQ(open.exitCode, 1) << "ended on its own, without data on an open pipe";
+}
+
+// On a terminal the usage text still waits for ENTER: the run ends only once
+// a line has been typed.
+TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    GTEST_SKIP() << "no pseudo-terminal on this machine";
+  const std::string slave = ptsname(master);
+  std::string path = toolPath(GetParam().name);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int tty = open(slave.c_str(), O_RDWR);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(tty, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "still waiting for ENTER";
+  ASSERT_EQ(write(master, "\n", 1), 1);
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(master);
+  EXPECT_EQ(ended, pid) << "ended after ENTER";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 TEST_P(ToolConventions, AFailedWriteToStandardOutputIsReported) {
