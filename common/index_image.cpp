@@ -1,6 +1,7 @@
 #include "index_image.h"
 
 #include "bmp_reader.h"
+#include "color_cache.h"
 #include "color_octree.h"
 #include "decoded_image.h"
 #include "picture_loader.h"
@@ -32,7 +33,10 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
   ColorOctree tree;
   for (int i = 0; i < kPaletteColors; ++i)
     tree.insertColor(image.palette.colors[i], static_cast<uint8_t>(i));
-  for (uint32_t i = 0; i < image.size; ++i) image.pixels.data[i] = tree.lookupColor(decoded.colors[i]);
+  ColorCache cache(tree);
+  const uint32_t* colors = decoded.colors.data();
+  uint8_t* pixels = image.pixels.data;
+  for (uint32_t i = 0; i < image.size; ++i) pixels[i] = cache.lookupColor(colors[i]);
   return true;
 }
 
