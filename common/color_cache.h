@@ -15,7 +15,7 @@
 
 class ColorCache {
  public:
-  static constexpr int kSlotBits = 12;
+  static constexpr int kSlotBits = 10;
   static constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
 
   explicit ColorCache(const ColorOctree& tree);

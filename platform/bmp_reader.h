@@ -19,3 +19,24 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
 // NotFound when the file does not exist; Invalid when it is not a BMP file
 // this reader decodes (or cannot be read).
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);
+
+// Takes a decoded picture one row of colours at a time, so that a caller who
+// turns colours into something smaller never holds a colour per pixel.
+class BmpRowSink {
+ public:
+  virtual ~BmpRowSink() = default;
+  // Called once, after the file has been checked whole and before any row,
+  // with what decodeBmp would give as width, height and bitsPerPixel. False
+  // refuses the picture: no row follows.
+  virtual bool begin(int32_t width, int32_t height, int bitsPerPixel) = 0;
+  // Row y (0 at the top) as `width` colours, the same colours decodeBmp
+  // gives; every row is handed over once, in no particular order.
+  virtual void row(int32_t y, const uint32_t* colors) = 0;
+};
+
+// The same files and the same colours as decodeBmp, handed to `sink` row by
+// row. True when the file decodes, whether or not the sink took it.
+bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink);
+
+// loadBmpFile, handing the picture to `sink`.
+BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink);
