@@ -6,6 +6,8 @@ void startParser(Parser& p, Lexer& lexer, std::string_view fileName, bool hintCo
   p.lexer = &lexer;
   p.fileName = fileName;
   p.hintComments = hintComments;
+  p.userdefs.clear();
+  p.userdefs.reserve(kMaxUserdefs);
   p.userdefCount = 0;
   p.cursor = 0;
   p.scopeCount = 0;
