@@ -28,6 +28,8 @@
 #include <memory>
 #include <span>
 
+#include "mapped_file.h"
+
 namespace {
 
 // Larger pictures are refused before their pixels are allocated.
@@ -394,8 +396,13 @@ BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
 }
 
 BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink) {
-  std::vector<uint8_t> bytes;
-  const BmpStatus status = readBmpFile(path, bytes);
-  if (status != BmpStatus::Ok) return status;
-  return decodeBmpRows(bytes.data(), bytes.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
+  // Each byte is read once, straight from the page cache.
+  MappedFile file;
+  switch (file.open(path, kMaxBmpFileBytes)) {
+    case MappedFile::Status::Ok: break;
+    case MappedFile::Status::NotFound: return BmpStatus::NotFound;
+    case MappedFile::Status::Unreadable: return BmpStatus::Invalid;
+  }
+  if (file.size() == 0) return BmpStatus::Invalid;
+  return decodeBmpRows(file.data(), file.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
 }

@@ -1,7 +1,8 @@
 // The row-by-row decoder against the whole-picture decoder: the same verdict
 // and the same colours for files of every depth, header, compression and row
 // order, for damaged files, and for the public BMP suite when it is there;
-// and a sink that refuses the picture gets no rows.
+// a sink that refuses the picture gets no rows; and loading from the disk
+// through the file mapping gives what the reading loader gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -137,6 +138,36 @@ TEST(BmpRows, PublicSuiteGivesWhatTheWholePictureDecoderGives) {
     ++files;
   }
   EXPECT_GT(files, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Loading from the disk: the same verdict from both loaders, and the same
+// colours, for a picture, a damaged one, an empty file, a folder and a name
+// that does not exist.
+TEST(BmpRowsFromFile, GiveWhatLoadBmpFileGives) {
+  TempDir dir;
+  BmpSpec spec;
+  spec.width = 5;
+  spec.height = 4;
+  for (uint32_t i = 0; i < 20; ++i) spec.pixels.push_back(rgb(i * 9, 255 - i, i * 3));
+  const Bytes picture = makeBmp(spec);
+  writeFile(dir / "picture.bmp", picture);
+  writeFile(dir / "cut.bmp", Bytes(picture.begin(), picture.begin() + 40));
+  writeFile(dir / "empty.bmp", Bytes{});
+  fs::create_directory(dir / "folder.bmp");
+  for (const char* name : {"picture.bmp", "cut.bmp", "empty.bmp", "folder.bmp", "missing.bmp"}) {
+    const std::string path = dir / name;
+    DecodedImage whole;
+    CollectRows rows;
+    const BmpStatus expected = loadBmpFile(path, whole);
+    ASSERT_EQ(loadBmpFileRows(path, rows), expected) << name;
+    if (expected == BmpStatus::Ok) {
+      EXPECT_EQ(rows.image.colors, whole.colors) << name;
+    }
+  }
 }
 
 }  // namespace
