@@ -16,11 +16,6 @@ bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   return true;
 }
 
-uint8_t IndexImage::indexAt(int32_t x, int32_t y) const {
-  if (pixels.data == nullptr) return 0;
-  return pixels.data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-}
-
 namespace {
 
 // The size limits and the accepted depths of the decoded bitmap.
