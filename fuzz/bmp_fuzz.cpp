@@ -1,8 +1,8 @@
 // Fuzz target: our BMP reader, and both ways the tools use what it decodes:
 // the colours, mapped to a 16-colour palette as the mask and picture
 // generators do, and the stored palette indices, converted to a monster
-// picture as beastpack does. The row-by-row decoder must agree with the
-// whole-picture decoder on every input.
+// picture as beastpack does. The row-by-row decoder and the decoder of
+// indices alone must agree with the whole-picture decoder on every input.
 #include <algorithm>
 #include <vector>
 
@@ -37,12 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   image.width = 7;
   CollectRows rows;
   const bool rowsDecoded = decodeBmpRows(data, size, rows);
+  DecodedImage indicesOnly;
+  const bool indicesDecoded = decodeBmpIndices(data, size, indicesOnly);
   if (!decodeBmp(data, size, image)) {
     fuzzExpect(image.width == 7 && image.colors.empty(), "a failed decode leaves the image alone");
-    fuzzExpect(!rowsDecoded, "the row decoder refuses what the whole decoder refuses");
+    fuzzExpect(!rowsDecoded && !indicesDecoded, "the row and index decoders refuse what the whole decoder refuses");
     return 0;
   }
   fuzzExpect(rowsDecoded && rows.colors == image.colors, "the row decoder gives the same colours");
+  fuzzExpect(indicesDecoded && indicesOnly.indices == image.indices && indicesOnly.colors.empty(),
+             "the index decoder gives the same indices and no colours");
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   fuzzExpect(image.width > 0 && image.height > 0, "a decoded picture has pixels");
   fuzzExpect(image.colors.size() == pixels, "one colour per pixel");

@@ -193,7 +193,7 @@ std::vector<uint32_t> readPalette(ByteSpan file, const BmpLayout& layout) {
 void putIndex(DecodedImage& image, uint64_t x, uint64_t y, uint8_t index) {
   size_t at = static_cast<size_t>(y * static_cast<uint64_t>(image.width) + x);
   image.indices[at] = index;
-  image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
+  if (!image.colors.empty()) image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
 }
 
 uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
@@ -250,7 +250,7 @@ bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
   for (uint64_t stored = 0; stored < rows; ++stored) {
     const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
     const uint8_t* row = file.data() + layout.pixelOffset + stored * stride;
-    decodeRowColors(row, layout, image.palette, image.colors.data() + y * width);
+    if (!image.colors.empty()) decodeRowColors(row, layout, image.palette, image.colors.data() + y * width);
     if (depth <= 8) {
       for (uint64_t x = 0; x < width; ++x) {
         const uint64_t bit = x * static_cast<uint64_t>(depth);
@@ -315,7 +315,10 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
 
 }  // namespace
 
-bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
+namespace {
+
+// decodeBmp, with or without the colour of every pixel.
+bool decodeWhole(const uint8_t* bytes, size_t size, DecodedImage& image, bool withColors) {
   if (bytes == nullptr) return false;
   const ByteSpan file(bytes, size);
   BmpLayout layout;
@@ -327,7 +330,7 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
   decoded.bitsPerPixel = layout.bitsPerPixel;
   decoded.palette = readPalette(file, layout);
   const size_t pixels = static_cast<size_t>(layout.width * layout.height);
-  decoded.colors.assign(pixels, decoded.palette.empty() ? 0 : decoded.palette[0]);
+  if (withColors) decoded.colors.assign(pixels, decoded.palette.empty() ? 0 : decoded.palette[0]);
   if (layout.bitsPerPixel <= 8) decoded.indices.assign(pixels, 0);
 
   if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
@@ -337,6 +340,16 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
   }
   image = std::move(decoded);
   return true;
+}
+
+}  // namespace
+
+bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  return decodeWhole(bytes, size, image, true);
+}
+
+bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  return decodeWhole(bytes, size, image, false);
 }
 
 bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink) {
@@ -405,4 +418,15 @@ BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink) {
   }
   if (file.size() == 0) return BmpStatus::Invalid;
   return decodeBmpRows(file.data(), file.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
+}
+
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image) {
+  MappedFile file;
+  switch (file.open(path, kMaxBmpFileBytes)) {
+    case MappedFile::Status::Ok: break;
+    case MappedFile::Status::NotFound: return BmpStatus::NotFound;
+    case MappedFile::Status::Unreadable: return BmpStatus::Invalid;
+  }
+  if (file.size() == 0) return BmpStatus::Invalid;
+  return decodeBmpIndices(file.data(), file.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }

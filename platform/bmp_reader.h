@@ -16,9 +16,17 @@ enum class BmpStatus { Ok, NotFound, Invalid };
 // Decodes a whole BMP file held in memory. On false `image` is left as it was.
 bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
 
+// decodeBmp without the colour of every pixel: `colors` stays empty; size,
+// depth, colour table and stored indices are those decodeBmp gives. For a
+// reader of palettised files that needs the indices alone.
+bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image);
+
 // NotFound when the file does not exist; Invalid when it is not a BMP file
 // this reader decodes (or cannot be read).
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);
+
+// loadBmpFile through decodeBmpIndices.
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image);
 
 // Takes a decoded picture one row of colours at a time, so that a caller who
 // turns colours into something smaller never holds a colour per pixel.

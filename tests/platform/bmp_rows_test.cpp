@@ -1,5 +1,5 @@
-// The row-by-row decoder against the whole-picture decoder: the same verdict
-// and the same colours for files of every depth, header, compression and row
+// The row-by-row decoder and the decoder of indices alone against the
+// whole-picture decoder: the same verdict and the same colours or indices for files of every depth, header, compression and row
 // order, for damaged files, and for the public BMP suite when it is there;
 // a sink that refuses the picture gets no rows; and loading from the disk
 // through the file mapping gives what the reading loader gives.
@@ -45,6 +45,16 @@ class CollectRows : public BmpRowSink {
 void expectSameDecoding(const Bytes& file, const std::string& what) {
   DecodedImage whole;
   const bool decoded = decodeBmp(file.data(), file.size(), whole);
+  DecodedImage indices;
+  ASSERT_EQ(decodeBmpIndices(file.data(), file.size(), indices), decoded) << what;
+  if (decoded) {
+    EXPECT_TRUE(indices.colors.empty()) << what;
+    EXPECT_EQ(indices.width, whole.width) << what;
+    EXPECT_EQ(indices.height, whole.height) << what;
+    EXPECT_EQ(indices.bitsPerPixel, whole.bitsPerPixel) << what;
+    EXPECT_EQ(indices.palette, whole.palette) << what;
+    EXPECT_EQ(indices.indices, whole.indices) << what;
+  }
   CollectRows rows;
   ASSERT_EQ(decodeBmpRows(file.data(), file.size(), rows), decoded) << what;
   if (!decoded) {
@@ -164,6 +174,8 @@ TEST(BmpRowsFromFile, GiveWhatLoadBmpFileGives) {
     CollectRows rows;
     const BmpStatus expected = loadBmpFile(path, whole);
     ASSERT_EQ(loadBmpFileRows(path, rows), expected) << name;
+    DecodedImage indices;
+    ASSERT_EQ(loadBmpFileIndices(path, indices), expected) << name;
     if (expected == BmpStatus::Ok) {
       EXPECT_EQ(rows.image.colors, whole.colors) << name;
     }
