@@ -3,7 +3,7 @@
 
 Called by latency.sh, which builds the tools and writes the inputs:
 
-    latency.py BIN INPUTS DISK RESULTS NAME [ROUNDS]
+    latency.py BIN INPUTS DISK RESULTS NAME [ROUNDS [BASELINE]]
 
 BIN holds the tools and latency_floor; INPUTS (a tmpfs folder) the files of
 latency_inputs; DISK a folder on the disk. Every command runs ROUNDS times 4
@@ -11,7 +11,10 @@ runs under hyperfine, all commands once per round, so a load that comes and
 goes on the machine falls on every command alike; the median is taken over
 all runs. Peak resident memory comes from one run under /usr/bin/time -v.
 Writes RESULTS/latency-NAME.txt (the table and the growth chart) and
-RESULTS/latency-NAME.svg (the growth plot).
+RESULTS/latency-NAME.svg (the growth plot). BASELINE, a folder of the same
+programs from another build (an older version, say), adds each of them beside
+its counterpart in every round: the table then shows both, each against its
+own floor, and the plot draws the baseline dashed.
 """
 
 import json
@@ -28,6 +31,7 @@ def main():
     bin_dir, inputs, disk, results = (os.path.abspath(a) for a in sys.argv[1:5])
     name = sys.argv[5]
     rounds = int(sys.argv[6]) if len(sys.argv) > 6 else 6
+    baseline = os.path.abspath(sys.argv[7]) if len(sys.argv) > 7 else None
     os.makedirs(results, exist_ok=True)
     tmp = os.path.join(inputs, "out")
     os.makedirs(tmp, exist_ok=True)
@@ -131,8 +135,14 @@ def main():
         add(f"veskc/E@1/{n}", f"veskc /E 58 KB / {n}", [tool("veskc"), "/E", i(f"source-58k-1of{n}.vsk")], "growth")
         add(f"veskc@1/{n}", f"veskc largest program / {n}", [tool("veskc"), i(f"program-largest-1of{n}.vsk")], "growth")
 
+    if baseline:
+        for cid, label, prepare, argv, kind, compare in list(commands):
+            if kind != "disk" and os.path.dirname(argv[0]) == bin_dir:
+                add("was:" + cid, label, [os.path.join(baseline, os.path.basename(argv[0]))] + argv[1:], "baseline",
+                    None, prepare)
+
     # Every command runs in the inputs folder (beastpack finds its pictures
-    # there) and must succeed before anything is timed. before anything is timed.
+    # there) and must succeed before anything is timed.
     for cid, _, prepare, argv, _, _ in commands:
         if prepare:
             subprocess.run(prepare, check=True)
@@ -162,7 +172,7 @@ def main():
 
     rss = {}
     for cid, _, prepare, argv, kind, _ in commands:
-        if kind == "disk":
+        if kind in ("disk", "baseline"):
             continue
         if prepare:
             subprocess.run(prepare, check=True)
@@ -179,17 +189,26 @@ def main():
              f"Medians of {rounds * RUNS_PER_ROUND} runs per command, {rounds} interleaved rounds; "
              "outputs on tmpfs unless 'on disk'.",
              "CPU ms: user + system time of the process (less disturbed by other load than the wall time).", ""]
+    if baseline:
+        lines += [f"Baseline: {baseline}; its floor {median['was:floor']:.2f} ms. 'before' columns: the baseline's "
+                  "median ms and its ratio to its own floor.", ""]
     header = f"{'command':<60} {'median ms':>9} {'x floor':>7} {'CPU ms':>6} {'vs alternative':>22} {'peak RSS':>9} {'on disk ms':>10}"
+    if baseline:
+        header += f" {'before ms':>9} {'x floor':>7} {'speed-up':>8}"
     lines += [header, "-" * len(header)]
     for cid, label, _, _, kind, compare in commands:
-        if kind in ("disk", "growth"):
+        if kind in ("disk", "growth", "baseline"):
             continue
         alt = ""
         if compare:
             alt = f"{median[compare] / median[cid]:6.1f}x faster"
         mem = f"{rss[cid]:6.1f} MiB" if cid in rss else ""
         on_disk = f"{median[cid + '@disk']:10.2f}" if cid + "@disk" in median else ""
-        lines.append(f"{label:<60} {median[cid]:9.2f} {median[cid] / floor:7.2f} {cpu_ms[cid]:6.2f} {alt:>22} {mem:>9} {on_disk}")
+        row = f"{label:<60} {median[cid]:9.2f} {median[cid] / floor:7.2f} {cpu_ms[cid]:6.2f} {alt:>22} {mem:>9} {on_disk:>10}"
+        was = "was:" + cid
+        if was in median:
+            row += f" {median[was]:9.2f} {median[was] / median['was:floor']:7.2f} {median[was] / median[cid]:7.1f}x"
+        lines.append(row)
 
     series = [
         ("tilegen", ["tilegen@1/8", "tilegen@1/4", "tilegen@1/2", "tilegen+"], "320 x 80 ... 320 x 639"),
@@ -205,7 +224,8 @@ def main():
         scale = 50.0 / max(1e-9, max(median[c] - floor for c in cids))
         for part, cid in zip(parts, cids):
             above = max(0.0, median[cid] - floor)
-            lines.append(f"  {part:5.3f}  {median[cid]:7.2f} ms  +{above:6.2f}  CPU {cpu_ms[cid]:6.2f} ms  "
+            before = f"  (before {median['was:' + cid]:7.2f} ms)" if "was:" + cid in median else ""
+            lines.append(f"  {part:5.3f}  {median[cid]:7.2f} ms  +{above:6.2f}  CPU {cpu_ms[cid]:6.2f} ms{before}  "
                          f"{'#' * int(round(above * scale))}")
         first, last = median[cids[0]] - floor, median[cids[-1]] - floor
         growth_ratio = last / first if first > 0 else float("inf")
@@ -223,7 +243,7 @@ def main():
 def svg_plot(name, series, parts, median, floor):
     """Median time against input size, one line per tool, the floor dashed."""
     width, height, left, bottom, top, right = 640, 400, 60, 50, 40, 170
-    top_ms = max(median[c] for _, cids, _ in series for c in cids) * 1.1
+    top_ms = max(median[p + c] for _, cids, _ in series for c in cids for p in ("", "was:") if p + c in median) * 1.1
     colours = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd"]
 
     def x(p):
@@ -253,6 +273,14 @@ def svg_plot(name, series, parts, median, floor):
         for p, c in zip(parts, cids):
             out.append(f'<circle cx="{x(p):.1f}" cy="{y(median[c]):.1f}" r="3" fill="{colours[k]}"/>')
         out.append(f'<text x="{x(1) + 8}" y="{top + 20 + 18 * k}" fill="{colours[k]}">{title} {median[cids[-1]]:.2f} ms</text>')
+        if all("was:" + c in median for c in cids):
+            points = " ".join(f"{x(p):.1f},{y(median['was:' + c]):.1f}" for p, c in zip(parts, cids))
+            out.append(f'<polyline points="{points}" fill="none" stroke="{colours[k]}" stroke-width="1.5" '
+                       'stroke-dasharray="6 3"/>')
+            out.append(f'<text x="{x(1) + 8}" y="{top + 100 + 18 * k}" fill="{colours[k]}">'
+                       f'before: {median["was:" + cids[-1]]:.2f} ms</text>')
+    if "was:floor" in median:
+        out.append(f'<text x="{x(1) + 8}" y="{top + 180}">dashed: baseline</text>')
     out.append("</svg>\n")
     return "\n".join(out)
 

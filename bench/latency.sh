@@ -5,17 +5,19 @@
 # cpp -P (veskc /E); peak resident memory; the growth of tilegen, stencilgen
 # and veskc with the input's size; then the microbenchmarks of the hot paths.
 #
-#   bash bench/latency.sh [NAME] [ROUNDS]
+#   bash bench/latency.sh [NAME] [ROUNDS] [BASELINE]
 #
 # Builds into build-bench/ (the release build with the microbenchmarks),
 # writes the inputs to a tmpfs folder, and leaves the table and the growth
 # chart in bench/results/latency-NAME.txt and the plot in
 # bench/results/latency-NAME.svg (NAME defaults to "latest"). ROUNDS (default
-# 6) times 4 runs per command.
+# 6) times 4 runs per command. BASELINE, a folder with the same programs from
+# another build, is measured side by side (latency.py says how).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:-latest}
 rounds=${2:-6}
+baseline=${3:+$(cd "$3" && pwd)}
 
 packages=(hyperfine imagemagick time cpp python3 libbenchmark-dev)
 missing=()
@@ -42,7 +44,7 @@ disk=$(mktemp -d "$PWD/$build/latency-disk.XXXXXX")
 trap 'rm -rf "$inputs" "$disk"' EXIT
 "$build/bin/latency_inputs" "$inputs" "$build/bin/veskc"
 
-/usr/bin/python3 bench/latency.py "$build/bin" "$inputs" "$disk" bench/results "$name" "$rounds"
+/usr/bin/python3 bench/latency.py "$build/bin" "$inputs" "$disk" bench/results "$name" "$rounds" $baseline
 
 if [ -x "$build/bin/tarnwick_microbench" ]; then
   echo
