@@ -192,22 +192,29 @@ def main():
     if baseline:
         lines += [f"Baseline: {baseline}; its floor {median['was:floor']:.2f} ms. 'before' columns: the baseline's "
                   "median ms and its ratio to its own floor.", ""]
-    header = f"{'command':<60} {'median ms':>9} {'x floor':>7} {'CPU ms':>6} {'vs alternative':>22} {'peak RSS':>9} {'on disk ms':>10}"
+    cpu_floor = cpu_ms["floor"]
+    lines += ["Ratios are given twice: from the wall-clock medians and from the CPU times (cpu x floor, cpu vs alt),",
+              "which a loaded machine disturbs less.", ""]
+    header = (f"{'command':<60} {'median ms':>9} {'x floor':>7} {'CPU ms':>6} {'cpu x floor':>11} "
+              f"{'vs alternative':>16} {'cpu vs alt':>10} {'peak RSS':>9} {'on disk ms':>10}")
     if baseline:
-        header += f" {'before ms':>9} {'x floor':>7} {'speed-up':>8}"
+        header += f" {'before ms':>9} {'x floor':>7} {'speed-up':>8} {'before CPU':>10} {'cpu x floor':>11}"
     lines += [header, "-" * len(header)]
     for cid, label, _, _, kind, compare in commands:
         if kind in ("disk", "growth", "baseline"):
             continue
-        alt = ""
+        alt = cpu_alt = ""
         if compare:
             alt = f"{median[compare] / median[cid]:6.1f}x faster"
+            cpu_alt = f"{cpu_ms[compare] / cpu_ms[cid]:6.1f}x"
         mem = f"{rss[cid]:6.1f} MiB" if cid in rss else ""
         on_disk = f"{median[cid + '@disk']:10.2f}" if cid + "@disk" in median else ""
-        row = f"{label:<60} {median[cid]:9.2f} {median[cid] / floor:7.2f} {cpu_ms[cid]:6.2f} {alt:>22} {mem:>9} {on_disk:>10}"
+        row = (f"{label:<60} {median[cid]:9.2f} {median[cid] / floor:7.2f} {cpu_ms[cid]:6.2f} "
+               f"{cpu_ms[cid] / cpu_floor:11.2f} {alt:>16} {cpu_alt:>10} {mem:>9} {on_disk:>10}")
         was = "was:" + cid
         if was in median:
-            row += f" {median[was]:9.2f} {median[was] / median['was:floor']:7.2f} {median[was] / median[cid]:7.1f}x"
+            row += (f" {median[was]:9.2f} {median[was] / median['was:floor']:7.2f} {median[was] / median[cid]:7.1f}x"
+                    f" {cpu_ms[was]:10.2f} {cpu_ms[was] / cpu_ms['was:floor']:11.2f}")
         lines.append(row)
 
     series = [
