@@ -234,9 +234,9 @@ def main():
             before = f"  (before {median['was:' + cid]:7.2f} ms)" if "was:" + cid in median else ""
             lines.append(f"  {part:5.3f}  {median[cid]:7.2f} ms  +{above:6.2f}  CPU {cpu_ms[cid]:6.2f} ms{before}  "
                          f"{'#' * int(round(above * scale))}")
-        first, last = median[cids[0]] - floor, median[cids[-1]] - floor
+        first, last = cpu_ms[cids[0]] - cpu_floor, cpu_ms[cids[-1]] - cpu_floor
         growth_ratio = last / first if first > 0 else float("inf")
-        lines.append(f"  8x the input costs {growth_ratio:.1f}x the time above the floor (linear: at most 8x)")
+        lines.append(f"  8x the input costs {growth_ratio:.1f}x the CPU time above the floor's (linear: at most 8x)")
         lines.append("")
 
     text = "\n".join(lines) + "\n"

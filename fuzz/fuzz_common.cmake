@@ -13,15 +13,13 @@ set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_bmp tarnwick_common tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_picture tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_ini tarnwick_beastpack)
-set(TARNWICK_FUZZ_LIBS_veskc veskc_front veskc_back)
-# The compiler's driver is built into its executable, not a library.
-set(TARNWICK_FUZZ_SOURCES_veskc ${PROJECT_SOURCE_DIR}/veskc/front/driver.cpp)
+set(TARNWICK_FUZZ_LIBS_veskc veskc_driver)
 
 # tarnwick_fuzz_target(EXE NAME SOURCES...): the target's entry point with the
 # given driver sources, linked with what the target needs.
 function(tarnwick_fuzz_target exe name)
   add_executable(${exe} ${TARNWICK_FUZZ_DIR}/${name}_fuzz.cpp ${TARNWICK_FUZZ_DIR}/memory_file.cpp
-    ${TARNWICK_FUZZ_SOURCES_${name}} ${ARGN})
+    ${ARGN})
   target_include_directories(${exe} PRIVATE ${TARNWICK_FUZZ_DIR})
   target_link_libraries(${exe} PRIVATE ${TARNWICK_FUZZ_LIBS_${name}})
   add_dependencies(${exe} fuzz_seed_corpus)

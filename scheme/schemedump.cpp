@@ -18,7 +18,10 @@ SkinTable table;
 
 void appendList(std::string& line, const std::array<uint16_t, kMaxOrnateIds>& list,
                 uint16_t count) {
-  for (uint16_t i = 0; i < count; ++i) line += " " + std::to_string(list[i]);
+  for (uint16_t i = 0; i < count; ++i) {
+    line += ' ';
+    line += std::to_string(list[i]);
+  }
 }
 
 // One line: the mode, the nine IDs in command-line order in fields of at least

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the tools and runs them on the bundled examples under examples/,
-# writing every output under out/examples/.
+# The quick start: installs what building and running need, builds only the
+# tools (no tests) into build-tools/, and runs every tool on the bundled
+# examples under examples/, writing every output under out/examples/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
-bin="$PWD/build/bin"
+cmake --preset tools >/dev/null
+cmake --build --preset tools -j "$(nproc)"
+bin="$PWD/build-tools/bin"
 ex="$PWD/examples"
 out="$PWD/out/examples"
 rm -rf "$out"
@@ -33,5 +34,10 @@ echo "== monster graphics"
 # Picture names in the definition file are taken from the current directory.
 (cd "$ex" && run "$bin/beastpack" "$out/amg.bin" beast-amg.ini)
 
-echo "== outputs"
+echo "== vesk: compile to Forth, then run on gforth (prints 55 9 5 120)"
+echo "\$ $bin/veskc $ex/hello.vesk > hello.fs"
+"$bin/veskc" "$ex/hello.vesk" >hello.fs </dev/null
+run "$bin/veskrun" "$ex/hello.vesk"
+
+echo "== outputs, in $out"
 ls -l "$out"

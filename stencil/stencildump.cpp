@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   for (unsigned i = 0; i < set.count(); ++i) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
-    if (!writeMaskBitmap(name, record)) {
+    // A bitmap name that leads to the mask file itself is refused.
+    if (!writeMaskBitmap(name, record, st)) {
       std::fflush(stdout);
       return fail("ERR! generate mask image file\n");
     }
