@@ -142,11 +142,18 @@ TEST_P(WriteFaults, OutputNameIsADirectory) {
 }
 
 TEST_P(WriteFaults, ReadOnlyFile) {
-  std::string output = existingOutput(makeDir("out") + "/old");
-  ScopedMount mount;
-  if (!makeReadOnly(output + tool().writtenSuffix, mount))
-    GTEST_SKIP() << "no read-only file can be made here (root without mount)";
-  expectFailure(output, tool().openFailure);
+  std::string out = makeDir("out");
+  std::vector<std::string> suffixes = {tool().writtenSuffix};
+  suffixes.insert(suffixes.end(), tool().alsoWritten.begin(), tool().alsoWritten.end());
+  for (size_t i = 0; i < suffixes.size(); ++i) {
+    SCOPED_TRACE(suffixes[i]);
+    std::string output = out + "/old" + std::to_string(i);
+    writeFile(output + suffixes[i], tool().existing);
+    ScopedMount mount;
+    if (!makeReadOnly(output + suffixes[i], mount))
+      GTEST_SKIP() << "no read-only file can be made here (root without mount)";
+    expectFailure(output, tool().openFailure);
+  }
 }
 
 TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
