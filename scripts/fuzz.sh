@@ -17,10 +17,14 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 build=build-libfuzzer
 
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  read -r -a targets < <(sed -n 's/^set(TARNWICK_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/fuzz_common.cmake)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  read -r -a targets < <(sed -n 's/^set(TARNWICK_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/fuzz_common.cmake) || true
+fi
+# A run of no targets would find nothing and pass.
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz.sh: no fuzz targets: none named and none read from fuzz/fuzz_common.cmake" >&2
+  exit 1
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
