@@ -9,7 +9,7 @@
 #include <map>
 
 #include "fixtures.h"
-#include "planar_reference.h"
+#include "planar_groups.h"
 #include "tool_run.h"
 
 namespace {

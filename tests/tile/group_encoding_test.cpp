@@ -6,7 +6,7 @@
 #include <array>
 
 #include "group_encoding.h"
-#include "picture_grid.h"
+#include "planar_groups.h"
 
 namespace {
 
