@@ -6,32 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-bin="$PWD/build/bin"
-ex="$PWD/examples"
 out="$PWD/out/examples"
-rm -rf "$out"
-mkdir -p "$out"
-cd "$out"
-run() { echo "\$ $*"; "$@" </dev/null; }
-
-echo "== mask tools"
-run "$bin/stencilgen" mask.bin new "$ex/door.bmp" "$ex/mspaint.pal" 0 0 0 10 20
-run "$bin/stencilgen2" mask.bin add "$ex/door.bmp" "$ex/mspaint.pal" 0 4 2 16 12 30 40
-run "$bin/stencilgen3" mask.bin add "$ex/door.bmp" "$ex/mspaint.pal" 0 1 50 60
-run "$bin/stencildump" mask.bin m
-
-echo "== picture tools"
-run "$bin/tilegen" door.pic "$ex/door.bmp" "$ex/mspaint.pal"
-run "$bin/tilegen2" door2.pic "$ex/door.bmp" "$ex/mspaint.pal"
-
-echo "== skin definition tools"
-run "$bin/schemegen" skindef.bin new 1 2 3 4 5 6 7 8 9 "(" 10 11 ")" "(" ")"
-run "$bin/schemegen" skindef.bin add 120 0 65535 4 5 6 7 8 9 "(" 3 ")" "(" 7 300 ")"
-run "$bin/schemedump" skindef.bin
-
-echo "== monster graphics"
-# Picture names in the definition file are taken from the current directory.
-(cd "$ex" && run "$bin/beastpack" "$out/amg.bin" beast-amg.ini)
+bash scripts/run-examples.sh build/bin "$out"
 
 echo "== outputs"
 ls -l "$out"
