@@ -12,6 +12,8 @@
 // full machine, a missing mount is a failure instead (SKIP_WITHOUT_MOUNTS).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
