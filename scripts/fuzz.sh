@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-libfuzzer/ and runs each for SECONDS
+# Builds the libFuzzer targets (the libfuzzer preset: clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer) in build-libfuzzer/ and runs each for SECONDS
 # seconds, one after the other:
 #
 #   bash scripts/fuzz.sh SECONDS [TARGET...]     (all targets when none named)
@@ -27,9 +27,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_seed_corpus "${targets[@]/#/fuzz_}"
+# The libfuzzer preset builds in $build.
+cmake --preset libfuzzer >/dev/null
+cmake --build --preset libfuzzer -j "$(nproc)" --target fuzz_seed_corpus "${targets[@]/#/fuzz_}"
 
 # A small quarantine keeps AddressSanitizer's own memory out of the 256 MiB.
 export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10:detect_leaks=1
