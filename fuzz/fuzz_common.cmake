@@ -6,22 +6,23 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp picture ini veskc)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp picture ini veskc tiledump beastdump)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_bmp tarnwick_common tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_picture tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_ini tarnwick_beastpack)
-set(TARNWICK_FUZZ_LIBS_veskc veskc_front veskc_back)
-# The compiler's driver is built into its executable, not a library.
-set(TARNWICK_FUZZ_SOURCES_veskc ${PROJECT_SOURCE_DIR}/veskc/front/driver.cpp)
+set(TARNWICK_FUZZ_LIBS_veskc veskc_driver)
+set(TARNWICK_FUZZ_LIBS_tiledump tarnwick_picture tarnwick_index_files)
+set(TARNWICK_FUZZ_LIBS_beastdump tarnwick_beastdump tarnwick_index_files)
 
 # tarnwick_fuzz_target(EXE NAME SOURCES...): the target's entry point with the
 # given driver sources, linked with what the target needs.
 function(tarnwick_fuzz_target exe name)
   add_executable(${exe} ${TARNWICK_FUZZ_DIR}/${name}_fuzz.cpp ${TARNWICK_FUZZ_DIR}/memory_file.cpp
-    ${TARNWICK_FUZZ_SOURCES_${name}} ${ARGN})
+    ${TARNWICK_FUZZ_DIR}/fifo_file.cpp
+    ${ARGN})
   target_include_directories(${exe} PRIVATE ${TARNWICK_FUZZ_DIR})
   target_link_libraries(${exe} PRIVATE ${TARNWICK_FUZZ_LIBS_${name}})
   add_dependencies(${exe} fuzz_seed_corpus)
@@ -33,6 +34,7 @@ if(NOT TARGET make_seeds)
   add_executable(make_seeds
     ${TARNWICK_FUZZ_DIR}/seeds/make_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/data_file_seeds.cpp
+    ${TARNWICK_FUZZ_DIR}/seeds/dump_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/ini_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/picture_writers.cpp
@@ -45,7 +47,8 @@ if(NOT TARGET make_seeds)
   target_compile_definitions(make_seeds PRIVATE TARNWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TARNWICK_VESKC_CASES_DIR="${cases}")
   file(GLOB case_files CONFIGURE_DEPENDS ${cases}/*)
-  target_link_libraries(make_seeds PRIVATE tarnwick_stencil tarnwick_skin)
+  target_link_libraries(make_seeds PRIVATE tarnwick_stencil tarnwick_skin tarnwick_picture
+    tarnwick_beastpack)
   set_target_properties(make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 
   add_custom_command(OUTPUT ${TARNWICK_SEED_DIR}/.made

@@ -1,24 +1,20 @@
-// Fuzz target: the whole veskc compilation in process, from the command line
-// to the Forth text or the XML dump, written to memory.
+// Fuzz target: the whole veskc run in process, from the command line to the
+// Forth text or the XML dump, written to memory.
 //
 // An input is the compiler's arguments, one per line, then a NUL byte, then
 // the source; an input without a NUL byte is all source and no options. The
 // source goes through the compiler's own reader (CR LF, the 60000-character
 // limit) from an in-memory file named last on the command line, so it is
-// always the input path. A run must end with status 0 and no diagnostic, or
-// with status 1 and its diagnostic.
-#include <memory>
+// always the input path. A run must end with status 0 and no message, or
+// with status 1 and one message line.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "compile_options.h"
 #include "diagnostic.h"
 #include "driver.h"
 #include "fuzz_target.h"
 #include "memory_file.h"
-#include "preprocessor.h"
-#include "source_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
@@ -42,16 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   OutputCapture capture;
   captureOutput(&capture);
-  auto pp = std::make_unique<Preprocessor>();
-  CompileOptions compile = parseCompileOptions(static_cast<int>(argv.size()), argv.data(), *pp);
-  fuzzExpect(compile.inputPath == file.path(), "the last argument is the input");
-  std::string text;
-  fuzzExpect(readSourceFile(*compile.inputPath, text), "the source reads");
-  int status = compileSource(compile, *pp, text);
+  int status = runCompiler(static_cast<int>(argv.size()), argv.data());
   captureOutput(nullptr);
 
   fuzzExpect(status == 0 || status == 1, "the exit status is 0 or 1");
-  fuzzExpect((status == 0) == capture.err.empty(), "a diagnostic exactly when the run fails");
-  if (status == 1) fuzzExpect(capture.err.back() == '\n', "a diagnostic ends its line");
+  fuzzExpect(capture.err != "Require a input.vesk specified.\n" &&
+                 capture.err != "Require a input.vesk exists.\n",
+             "the last argument is the input and it reads");
+  fuzzExpect((status == 0) == capture.err.empty(), "a message exactly when the run fails");
+  if (status == 1) fuzzExpect(capture.err.back() == '\n', "a message ends its line");
   return 0;
 }

@@ -1,45 +1,23 @@
+// Puts a whole new file in place of an output: by rename, rewritten in place
+// after reserving its size, or written straight to a device or descriptor
+// (the rules are in file_replace.h).
 #include "file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <vector>
+#include <cstdio>
+#include <string>
 
 namespace {
 
-constexpr int kMaxLinkDepth = 40;
-
-std::string dirName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links, also dangling ones, to the path that a write through
-// `path` would reach. Empty when the chain is too long or unreadable.
-std::string followLinks(std::string path) {
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-    ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) return {};
-    std::string link(buf.data(), static_cast<size_t>(n));
-    path = (!link.empty() && link[0] == '/') ? link : dirName(path) + "/" + link;
-  }
-  return {};
-}
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kOwnerBoundBits = S_ISUID | S_ISGID;
 
 unsigned currentUmask() {
   mode_t old = umask(0);
@@ -47,24 +25,93 @@ unsigned currentUmask() {
   return old;
 }
 
-// Writes every byte. A file-size limit makes write() fail with EFBIG rather
-// than end the process with SIGXFSZ, so the temporary is still removed.
+// A file-size limit makes a write fail with EFBIG rather than end the process
+// with SIGXFSZ, so the run reports it and its temporary is still removed.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// True when a file may grow to `end` bytes under the file-size limit.
+bool withinFileSizeLimit(uint64_t end) {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || end <= limit.rlim_cur;
+}
+
 bool writeAll(int fd, const uint8_t* bytes, size_t size) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  bool ok = true;
-  while (ok && size > 0) {
+  while (size > 0) {
     ssize_t n = write(fd, bytes, size);
     if (n < 0) {
-      ok = errno == EINTR;
-      continue;
+      if (errno == EINTR) continue;
+      return false;
     }
     bytes += n;
     size -= static_cast<size_t>(n);
   }
-  sigaction(SIGXFSZ, &previous, nullptr);
-  return ok;
+  return true;
+}
+
+bool writeAllAt(int fd, const uint8_t* bytes, size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, bytes, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+enum class Reserve { Done, Unsupported, Failed };
+
+// Allocates the blocks of [offset, offset + size) without changing the size.
+Reserve reserveSpace(int fd, off_t offset, size_t size) {
+  if (size == 0) return Reserve::Done;
+  int result;
+  do result = fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size));
+  while (result != 0 && errno == EINTR);
+  if (result == 0) return Reserve::Done;
+  return errno == EOPNOTSUPP || errno == ENOSYS ? Reserve::Unsupported : Reserve::Failed;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A file something is mounted on: rename cannot replace it.
+bool isMountPoint(const OutputLocation& where, const struct stat& file) {
+  struct stat dir;
+  if (fstat(where.dirFd, &dir) == 0 && dir.st_dev != file.st_dev) return true;
+#ifdef STATX_ATTR_MOUNT_ROOT
+  struct statx sx;
+  if (statx(where.dirFd, where.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+#endif
+  return false;
+}
+
+// The text of where a located file lives, for messages and tests.
+std::string describe(const OutputLocation& where, const std::string& fallback) {
+  std::string link = "/proc/self/fd/" + std::to_string(where.dirFd);
+  char buf[PATH_MAX];
+  ssize_t n = readlink(link.c_str(), buf, sizeof buf);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buf || buf[0] != '/') return fallback;
+  std::string dir(buf, static_cast<size_t>(n));
+  return (dir == "/" ? "" : dir) + "/" + where.name;
 }
 
 }  // namespace
@@ -72,50 +119,165 @@ bool writeAll(int fd, const uint8_t* bytes, size_t size) {
 FileReplacer::~FileReplacer() { discard(); }
 
 void FileReplacer::discard() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) unlink(temp_.c_str());
-  temp_.clear();
+  if (tempFd_ >= 0) close(tempFd_);
+  tempFd_ = -1;
+  if (tempName_[0] != '\0') dropTemporary(target_.where.dirFd, tempName_);
+  tempName_[0] = '\0';
+  method_ = Method::None;
+  forUpdate_ = false;
+  target_.reset();
+}
+
+std::FILE* FileReplacer::openForUpdate(const std::string& path) {
+  discard();
+  if (!openTarget(path, OpenPurpose::Update, target_)) return nullptr;
+  int reader = fcntl(target_.fd, F_DUPFD_CLOEXEC, 3);
+  std::FILE* stream = reader >= 0 ? fdopen(reader, "rb") : nullptr;
+  if (stream == nullptr) {
+    if (reader >= 0) close(reader);
+    discard();
+    return nullptr;
+  }
+  path_ = path;
+  forUpdate_ = true;
+  return stream;
 }
 
 bool FileReplacer::open(const std::string& path) {
+  if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
+    discard();
+    if (!openTarget(path, OpenPurpose::Replace, target_)) return false;
+  }
+  path_ = path;
+  targetPath_ = path;
+  switch (target_.kind) {
+    case TargetKind::Descriptor:
+    case TargetKind::Device:
+      method_ = Method::Direct;
+      return true;
+    case TargetKind::Missing:
+      targetPath_ = describe(target_.where, path);
+      if (prepareRename()) return true;
+      break;
+    case TargetKind::Regular: {
+      targetPath_ = describe(target_.where, path);
+      const bool renameable = target_.st.st_nlink == 1 && !isMountPoint(target_.where, target_.st);
+      if (renameable && prepareRename()) return true;
+      if (target_.writable) {
+        method_ = Method::InPlace;
+        return true;
+      }
+      break;
+    }
+    case TargetKind::None: break;
+  }
   discard();
-  if (path.empty()) return false;
-  target_ = followLinks(path);
-  if (target_.empty()) return false;
+  return false;
+}
 
-  struct stat st;
-  if (stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if (access(target_.c_str(), W_OK) != 0) return false;
-    mode_ = st.st_mode & 07777;
-  } else if (errno == ENOENT) {
-    mode_ = 0666 & ~currentUmask();
-  } else {
+// Makes the temporary; for an existing file it must take the file's owner
+// and group, or the file is rewritten in place instead.
+bool FileReplacer::prepareRename() {
+  tempFd_ = createTemporary(target_.where.dirFd, tempName_);
+  if (tempFd_ < 0) {
+    tempName_[0] = '\0';
     return false;
   }
-
-  std::string pattern = dirName(target_) + "/." + baseName(target_) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) return false;
-  temp_ = name.data();
+  if (target_.kind == TargetKind::Regular && fchown(tempFd_, target_.st.st_uid, target_.st.st_gid) != 0) {
+    close(tempFd_);
+    tempFd_ = -1;
+    dropTemporary(target_.where.dirFd, tempName_);
+    tempName_[0] = '\0';
+    return false;
+  }
+  method_ = Method::Rename;
   return true;
 }
 
 bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
-  if (fd_ < 0) return false;
-  bool ok = writeAll(fd_, bytes, size) && fsync(fd_) == 0 &&
-            fchmod(fd_, static_cast<mode_t>(mode_)) == 0;
-  ok = (close(fd_) == 0) && ok;
-  fd_ = -1;
-  if (ok && rename(temp_.c_str(), target_.c_str()) == 0) {
-    temp_.clear();
+  FileSizeSignalIgnored sizeSignal;
+  bool ok = false;
+  switch (method_) {
+    case Method::Rename: ok = commitRename(bytes, size); break;
+    case Method::InPlace: ok = commitInPlace(bytes, size); break;
+    case Method::Direct: ok = commitDirect(bytes, size); break;
+    case Method::None: break;
+  }
+  discard();  // also gives up the lock, after the file is in place
+  return ok;
+}
+
+bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
+  mode_t mode = kNewFileMode & ~currentUmask();
+  if (target_.kind == TargetKind::Regular) {
+    mode = target_.st.st_mode & 07777;
+    struct stat temp;
+    if (fstat(tempFd_, &temp) != 0 || temp.st_uid != target_.st.st_uid || temp.st_gid != target_.st.st_gid)
+      mode &= ~kOwnerBoundBits;
+  }
+  bool ok = writeAll(tempFd_, bytes, size) && fsync(tempFd_) == 0 && fchmod(tempFd_, mode) == 0;
+  ok = close(tempFd_) == 0 && ok;
+  tempFd_ = -1;
+  if (!ok) return false;
+
+  const OutputLocation& where = target_.where;
+  if (renameat(where.dirFd, tempName_, where.dirFd, where.name.c_str()) == 0) {
+    forgetTemporary(where.dirFd, tempName_);
+    tempName_[0] = '\0';
+    // The rename is done and cannot be taken back; a directory that cannot
+    // be flushed does not undo it.
+    if (where.dirReadable) fsync(where.dirFd);
     return true;
   }
-  discard();
-  return false;
+  // A mount point that the checks in open() could not see.
+  const bool busy = errno == EBUSY || errno == EXDEV;
+  dropTemporary(where.dirFd, tempName_);
+  tempName_[0] = '\0';
+  return busy && target_.kind == TargetKind::Regular && target_.writable && commitInPlace(bytes, size);
+}
+
+bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
+  StopSignalsBlocked stops;
+  const int fd = target_.fd;
+  struct stat now;
+  if (fstat(fd, &now) != 0 || !withinFileSizeLimit(size)) return false;
+  const size_t oldSize = static_cast<size_t>(now.st_size);
+  switch (reserveSpace(fd, 0, size)) {
+    case Reserve::Done: break;
+    case Reserve::Failed: return false;
+    case Reserve::Unsupported:
+      // The growth is written first: when it does not fit, the file is cut
+      // back to its old size and nothing of the old bytes has changed.
+      if (size > oldSize &&
+          !writeAllAt(fd, bytes + oldSize, size - oldSize, static_cast<off_t>(oldSize))) {
+        (void)ftruncate(fd, static_cast<off_t>(oldSize));
+        return false;
+      }
+      break;
+  }
+  return writeAllAt(fd, bytes, size, 0) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+}
+
+bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {
+  const int fd = target_.fd;
+  // What the run printed before goes first when the descriptor is its own
+  // standard output.
+  if (target_.kind == TargetKind::Descriptor) std::fflush(nullptr);
+  if (!S_ISREG(target_.st.st_mode)) {
+    if (!writeAll(fd, bytes, size)) return false;
+    // Devices and pipes keep nothing to flush; only a real failure counts.
+    return fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+  }
+  // A regular file behind a descriptor: written at the descriptor's position.
+  off_t position = (fcntl(fd, F_GETFL) & O_APPEND) ? target_.st.st_size : lseek(fd, 0, SEEK_CUR);
+  if (position < 0) position = 0;
+  if (!withinFileSizeLimit(static_cast<uint64_t>(position) + size)) return false;
+  if (reserveSpace(fd, position, size) == Reserve::Failed) return false;
+  return writeAll(fd, bytes, size) && fsync(fd) == 0;
+}
+
+bool FileReplacer::isFile(const struct stat& st) const {
+  return target_.fd >= 0 && sameFile(target_.st, st);
 }
 
 ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size) {

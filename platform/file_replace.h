@@ -1,20 +1,66 @@
-// Replacing an output file whole, or not at all.
+// Replacing an output file whole, or not at all: the one place that knows how
+// an output reaches the disk.
 //
-// The tools build a whole file in memory before anything touches the disk. A
-// FileReplacer then creates a temporary file beside the target (open), and
-// commit() writes the bytes, flushes them to the disk, gives the temporary the
-// target's permission bits and renames it over the target. A failure at any
-// step, or a replacer destroyed before commit, removes the temporary: an
-// existing target stays byte for byte as it was and no new file appears.
+// The tools build a whole file in memory before anything touches the disk.
+// open() finds and prepares the target, commit() puts the bytes in place. A
+// failure at any step, or a replacer destroyed before commit, leaves an
+// existing file byte for byte as it was and creates no new file.
 //
-// A symbolic link is followed to the file it names, so the link stays a link.
-// An existing file keeps its permission bits; a new file gets 0666 minus the
-// umask, as a file created with fopen would.
+// | the target                                | how it is written                            |
+// |-------------------------------------------|----------------------------------------------|
+// | missing                                   | a temporary beside it is written, flushed,   |
+// |                                           | given 0666 minus the umask and renamed to    |
+// |                                           | the name; the directory is then flushed      |
+// | a regular file that rename can replace    | the same, and the temporary first gets the   |
+// |                                           | file's owner and group, then its mode        |
+// |                                           | (set-user-ID and set-group-ID bits only with |
+// |                                           | the owner kept)                              |
+// | a regular file that rename cannot replace:| rewritten in place: its new size is reserved |
+// | more than one hard link, a directory that | first (fallocate, or the growth written      |
+// | refuses the temporary, a mount point (a   | first where the file system cannot reserve), |
+// | bind-mounted file), an owner or group the | so a full disk fails before any byte         |
+// | caller cannot give the temporary (a user  | changes; then written from its first byte,   |
+// | replacing someone else's file)            | cut to the new size and flushed. Owner,      |
+// |                                           | group, mode and links stay as they are       |
+// | a character device (/dev/null), FIFO,     | written directly, never replaced by a        |
+// | pipe or other file that is not regular    | regular file; a FIFO waits for its reader    |
+// | "/dev/stdout", "/dev/stderr", "/dev/fd/N",| written through descriptor N at its current  |
+// | "/proc/self/fd/N"                         | position, after the run's own buffered       |
+// |                                           | output: `tool /dev/stdout ...` works into a  |
+// |                                           | pipe and into a file the shell opened        |
+// | a directory, a file that does not open    | open() fails                                 |
+// | for writing, a link the protected-symlinks|                                              |
+// | rule does not follow (output_path.h)      |                                              |
+//
+// | concern         | rule                                                              |
+// |-----------------|-------------------------------------------------------------------|
+// | symbolic links  | followed to the file they lead to, so a link stays a link; the    |
+// |                 | kernel opens the path itself and a walk by directory descriptors  |
+// |                 | under the protected-symlinks rule finds where the file lives      |
+// | long names      | the temporary is ".twXXXXXX" in the target's directory, made      |
+// |                 | through a directory descriptor: a 255-byte name and a path of     |
+// |                 | 4095 bytes work                                                   |
+// | lock            | an existing regular target is locked (flock, exclusive) from      |
+// |                 | open() until the replacer is done, and a run waits for it without |
+// |                 | a time limit; see output_target.h. openForUpdate() takes the same |
+// |                 | lock before the old contents are read, so runs that add to one    |
+// |                 | file take turns and lose nothing                                  |
+// | stop signals    | SIGINT, SIGTERM and SIGHUP remove the temporary before the run    |
+// |                 | ends (temp_files.h); they are held back while a file is rewritten |
+// |                 | in place, so a stop never leaves half a file                      |
+// | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
+// |                 | any byte of a file rewritten in place changes                     |
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "output_target.h"
+#include "temp_files.h"
 
 class FileReplacer {
  public:
@@ -24,24 +70,45 @@ class FileReplacer {
   ~FileReplacer();
 
   // Prepares to replace `path`. False when the target cannot be written: it is
-  // a directory, an existing file that is not writable, or its directory does
-  // not let a file be created.
+  // a directory, an existing file that does not open for writing, a path the
+  // walk refuses, or a missing file whose directory does not let a file be
+  // created. After openForUpdate() on the same path it keeps that target.
   bool open(const std::string& path);
 
+  // For adding to `path`: locks the existing regular file (waiting while
+  // another run holds it) and returns a stream that reads it from its first
+  // byte, for the caller to close. Null when the path does not name a regular
+  // file that opens for reading and writing (a FIFO never waits here).
+  std::FILE* openForUpdate(const std::string& path);
+
   // Writes `size` bytes and puts them in place of the target. False when any
-  // write, the flush or the rename fails; the target is then unchanged.
+  // write, the reservation, the flush or the rename fails; the target is
+  // then unchanged (a device or descriptor may have taken part of the bytes).
   bool commit(const uint8_t* bytes, size_t size);
 
-  // The path that is replaced: the target of `path` after following links.
-  const std::string& target() const { return target_; }
+  // The path that is replaced: where `path` leads after following links.
+  const std::string& target() const { return targetPath_; }
+
+  // True when open() found the existing file `st` describes (same device and
+  // inode), such as an input the run must not overwrite.
+  bool isFile(const struct stat& st) const;
 
  private:
-  void discard();
+  enum class Method { None, Rename, InPlace, Direct };
 
-  std::string target_;
-  std::string temp_;
-  int fd_ = -1;
-  unsigned mode_ = 0;
+  void discard();
+  bool prepareRename();
+  bool commitRename(const uint8_t* bytes, size_t size);
+  bool commitInPlace(const uint8_t* bytes, size_t size);
+  bool commitDirect(const uint8_t* bytes, size_t size);
+
+  std::string path_;
+  std::string targetPath_;
+  Target target_;
+  Method method_ = Method::None;
+  bool forUpdate_ = false;
+  int tempFd_ = -1;
+  char tempName_[kTempNameBytes] = {};
 };
 
 // Convenience for a tool that has nothing to report between the two steps.

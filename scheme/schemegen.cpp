@@ -4,8 +4,10 @@
 // The whole new file is built in memory and then replaces the old one
 // atomically, so a run that fails leaves the file as it was, in either mode,
 // and the new content never leaves stray bytes of a longer old file behind.
-// Add mode still requires that the existing file can be opened for reading
-// and writing.
+// Add mode still requires that the existing file is a regular file that can
+// be opened for reading and writing; it stays locked from before it is read
+// until the new file is in place, so concurrent runs that add to one file
+// take turns and lose nothing.
 #include <cstdio>
 #include <string>
 
@@ -15,10 +17,12 @@
 #include "file_replace.h"
 #include "skin_args.h"
 #include "skin_file.h"
+#include "tool_frame.h"
 
 namespace {
 
 constexpr int kArgumentCount = 15;
+constexpr std::string_view kName = "schemegen";
 
 constexpr std::string_view kUsage =
     "Usage: schemegen ...\n"
@@ -44,6 +48,7 @@ SkinTable table;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = startTool(argc, argv, kName, kUsage)) return *answered;
   if (argc - 1 < kArgumentCount) return showUsage(kUsage);
   const std::string path = argv[1];
   FileMode mode = parseFileMode(argv[2]);
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
 
   FileReplacer output;
   if (mode == FileMode::Add) {
-    FileCloser existing(std::fopen(path.c_str(), "r+b"));
+    FileCloser existing(output.openForUpdate(path));
     if (existing.get() == nullptr || !output.open(path)) return fail("ERR! open your file\n");
     switch (loadSkinFile(existing.get(), fileBuffer, table)) {
       case SkinLoad::ReadError: return fail("ERR! read your file\n");
@@ -71,5 +76,5 @@ int main(int argc, char** argv) {
     return fail("ERR! construction failure\n");
 
   if (!output.commit(fileBuffer, buffer.position)) return fail("ERR! write to your file\n");
-  return reportOk();
+  return finishStandardOutput(kName, reportOk());
 }

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12 (run as root). Does
-# nothing when everything is already there.
+# Installs what the suite needs on Debian 12 (run as root). Does nothing when
+# everything is already there.
+#
+#   bash scripts/install-deps.sh         building and running the tools
+#   bash scripts/install-deps.sh test    also the tests, fuzzing and packaging
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libstb-dev gforth clang libclang-rt-14-dev)
+packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
+if [ "${1-}" = test ]; then
+  # GoogleTest; clang with libFuzzer for the fuzz targets; man-db, dpkg-dev
+  # and file to check the manual pages and build the Debian package.
+  packages+=(libgtest-dev clang libclang-rt-14-dev man-db dpkg-dev file)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

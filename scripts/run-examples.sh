@@ -18,7 +18,9 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cd "$out"
 
-run() {
+# The command line as shown: the tool's name, then the arguments with the
+# examples and output folders by name.
+show() {
   local tool=$1 arg shown=()
   shift
   for arg in "$@"; do
@@ -26,6 +28,11 @@ run() {
     shown+=("${arg/#$out\//out/}")
   done
   echo "\$ $tool ${shown[*]}"
+}
+run() {
+  show "$@"
+  local tool=$1
+  shift
   "$bin/$tool" "$@" </dev/null 2>&1
 }
 
@@ -38,6 +45,9 @@ run stencildump mask.bin m
 echo "== picture tools"
 run tilegen door.pic "$ex/door.bmp" "$ex/mspaint.pal"
 run tilegen2 door2.pic "$ex/door.bmp" "$ex/mspaint.pal"
+run tiledump door.pic "$ex/mspaint.pal" door.png
+run tilegen door-again.pic door.png "$ex/mspaint.pal"
+cmp door.pic door-again.pic && echo "door-again.pic is door.pic"
 
 echo "== skin definition tools"
 run schemegen skindef.bin new 1 2 3 4 5 6 7 8 9 "(" 10 11 ")" "(" ")"
@@ -47,3 +57,13 @@ run schemedump skindef.bin
 echo "== monster graphics"
 # Picture names in the definition file are taken from the current directory.
 (cd "$ex" && run beastpack "$out/amg.bin" beast-amg.ini)
+run beastdump amg.bin beast
+run beastpack amg-again.bin beast.ini
+cmp amg.bin amg-again.bin && echo "amg-again.bin is amg.bin"
+
+echo "== vesk: compile to Forth, then run on gforth (prints 55 9 5 120)"
+# Run beside the source, so that the name in the Forth text's header is
+# hello.vesk wherever the checkout lies.
+show veskc hello.vesk "> out/hello.fs"
+(cd "$ex" && "$bin/veskc" hello.vesk) >hello.fs </dev/null
+run veskrun "$ex/hello.vesk"

@@ -4,7 +4,7 @@
 # libFuzzer targets with clang and runs each for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 jobs=$(nproc)
 for preset in default sanitize; do
   echo "== $preset build"
@@ -15,3 +15,5 @@ for preset in default sanitize; do
 done
 echo "== fuzz targets, 20 s each"
 bash scripts/fuzz.sh 20
+echo "== install, package and content pipeline"
+bash scripts/package-check.sh build

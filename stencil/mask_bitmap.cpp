@@ -46,8 +46,9 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
   return true;
 }
 
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record) {
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep) {
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;
-  return replaceFile(fileName, file.data(), file.size()) == ReplaceResult::Ok;
+  FileReplacer out;
+  return out.open(fileName) && !out.isFile(keep) && out.commit(file.data(), file.size());
 }

@@ -4,6 +4,8 @@
 // A set mask bit becomes a white pixel.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,5 +19,7 @@ constexpr uint32_t kMaskBitmapHeaderBytes = 62;
 // The whole bitmap file of `record`; false when its rows would not fit.
 bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 
-// Builds the bitmap and replaces `fileName` with it; false on any failure.
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record);
+// Builds the bitmap and replaces `fileName` with it; false on any failure,
+// and when `fileName` leads to the file `keep` describes (the mask file being
+// read), which is then left untouched.
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep);

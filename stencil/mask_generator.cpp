@@ -120,8 +120,10 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
   MaskSet set;
   FileReplacer output;
   if (mode == FileMode::Add) {
-    // The existing file must be readable and writable, as for an update in place.
-    FileCloser existing(std::fopen(maskPath, "r+b"));
+    // The existing file must be a regular file that is readable and writable.
+    // It stays locked until the new file is in place, so concurrent runs that
+    // add to it take turns.
+    FileCloser existing(output.openForUpdate(maskPath));
     if (existing.get() == nullptr) return fail("ERR! open your file\n");
     if (!readFileBlock(existing.get(), gFileBuffer, kMaskFileBufferSize))
       return fail("ERR! read your file\n");

@@ -21,5 +21,7 @@ SeedList bmpSeeds();
 SeedList pictureSeeds();
 SeedList iniSeeds();
 SeedList veskcSeeds();
+SeedList tiledumpSeeds();
+SeedList beastdumpSeeds();
 
 Bytes textBytes(const std::string& text);

@@ -95,7 +95,7 @@ SeedList veskcSeeds() {
   const fs::path cases = TARNWICK_VESKC_CASES_DIR;
   if (!fs::is_directory(cases)) return seeds;
   for (const auto& entry : fs::directory_iterator(cases)) {
-    if (entry.path().extension() != ".vsk") continue;
+    if (entry.path().extension() != ".vesk") continue;
     const std::string name = entry.path().stem().string();
     std::vector<std::string> options;
     fs::path optionsFile = entry.path();

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // True when this process can mount (in its own namespace).
 bool canMount();
@@ -40,3 +41,26 @@ bool fillUp(const std::string& dir);
 // mounting is allowed, else permission bits, which only stop a user that is
 // not root. False when neither works.
 bool makeReadOnly(const std::string& path, ScopedMount& mount);
+
+// A tool started in the background, for runs that wait, run side by side, or
+// run as another user.
+struct Launch {
+  std::string cwd;                     // empty: the current directory
+  std::string out = "/dev/null";       // standard output goes to this file
+  std::string err = "/dev/null";       // standard error goes to this file
+  bool runAsNobody = false;            // as the unprivileged user (uid/gid below)
+  long fileSizeLimit = -1;
+};
+constexpr unsigned kNobodyId = 65534;
+
+// Starts `tool` (from build/bin); returns its process id, or -1.
+int launchTool(const std::string& tool, const std::vector<std::string>& args, const Launch& how);
+
+// Waits for a started tool: its exit status, or 128 + the signal that ended
+// it; -1 when it has not ended after `seconds` (it is then killed).
+int waitTool(int pid, double seconds = 60);
+
+// True when process `pid` holds an open descriptor on the file `path` names.
+bool holdsOpen(int pid, const std::string& path);
+// True when process `pid` is asleep (waiting for something).
+bool isAsleep(int pid);

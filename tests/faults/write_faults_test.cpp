@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 
 #include "fault_sandbox.h"
+#include "file_tree.h"
 #include "read_only_run.h"
 #include "tool_run.h"
 #include "writing_tools.h"
@@ -23,47 +23,6 @@ namespace {
 // Smaller than every file the tools write here.
 constexpr long kTinyFileSizeLimit = 16;
 constexpr size_t kSmallDiskBytes = 64 * 1024;
-
-// Every entry under a directory, by relative path: a file's mode and bytes, a
-// link's target, a directory's mode.
-using Tree = std::map<std::string, std::string>;
-
-void addEntries(const std::string& root, const std::string& relative, Tree& tree) {
-  for (const auto& item : fs::directory_iterator(root + "/" + relative)) {
-    const std::string name = (relative.empty() ? "" : relative + "/") + item.path().filename().string();
-    const std::string path = root + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) continue;
-    std::string entry = std::to_string(st.st_mode) + " ";
-    if (S_ISLNK(st.st_mode)) {
-      entry += "-> " + fs::read_symlink(path).string();
-    } else if (S_ISREG(st.st_mode)) {
-      Bytes bytes = readFile(path);
-      entry.append(bytes.begin(), bytes.end());
-    }
-    tree[name] = entry;
-    if (S_ISDIR(st.st_mode)) addEntries(root, name, tree);
-  }
-}
-
-Tree snapshot(const std::string& root) {
-  Tree tree;
-  addEntries(root, "", tree);
-  return tree;
-}
-
-// The entries that differ between two snapshots.
-std::vector<std::string> changes(const Tree& before, const Tree& after) {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : before) {
-    auto found = after.find(name);
-    if (found == after.end()) names.push_back("removed " + name);
-    else if (found->second != entry) names.push_back("changed " + name);
-  }
-  for (const auto& [name, entry] : after)
-    if (!before.count(name)) names.push_back("added " + name);
-  return names;
-}
 
 class WriteFaults : public testing::TestWithParam<WritingTool> {
  protected:
@@ -102,7 +61,10 @@ class WriteFaults : public testing::TestWithParam<WritingTool> {
   // empty when none can be made.
   std::string lockedDir(ScopedMount& mount) {
     std::string path = makeDir("locked");
+    // The file itself is read-only too: a writable file in a directory that
+    // refuses new files is rewritten in place.
     existingOutput(path + "/old");
+    chmod((path + "/old" + tool().writtenSuffix).c_str(), 0444);
     return makeReadOnly(path, mount) ? path : std::string();
   }
 

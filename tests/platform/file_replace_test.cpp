@@ -1,8 +1,13 @@
 // Whole-file replacement: the target is either the new bytes or untouched,
 // with no temporary left behind either way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "file_replace.h"
 #include "tool_run.h"
@@ -66,4 +71,85 @@ TEST(FileReplace, AbandonedReplacementLeavesNothing) {
   }
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"t"}));
   EXPECT_EQ(readFile(dir / "t"), Bytes({'o', 'l', 'd'}));
+}
+
+TEST(FileReplace, HardLinkedFileIsRewrittenInPlace) {
+  TempDir dir;
+  writeFile(dir / "t", std::string("a longer old content"));
+  ASSERT_EQ(link((dir / "t").c_str(), (dir / "u").c_str()), 0);
+  struct stat before, after;
+  ASSERT_EQ(stat((dir / "t").c_str(), &before), 0);
+  EXPECT_EQ(replaceFile(dir / "t", kNew.data(), kNew.size()), ReplaceResult::Ok);
+  ASSERT_EQ(stat((dir / "t").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(readFile(dir / "t"), kNew);  // cut to the new size
+  EXPECT_EQ(readFile(dir / "u"), kNew);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"t", "u"}));
+}
+
+TEST(FileReplace, DescriptorNamesAreWrittenAtTheirPosition) {
+  TempDir dir;
+  int fd = open((dir / "f").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "abc", 3), 3);
+  for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"})
+    EXPECT_EQ(replaceFile(std::string(prefix) + std::to_string(fd), kNew.data(), kNew.size()), ReplaceResult::Ok);
+  close(fd);
+  EXPECT_EQ(readFile(dir / "f"), Bytes({'a', 'b', 'c', 'n', 'e', 'w', 'n', 'e', 'w'}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"f"}));
+
+  int readOnly = open((dir / "f").c_str(), O_RDONLY);
+  EXPECT_EQ(replaceFile("/dev/fd/" + std::to_string(readOnly), kNew.data(), kNew.size()), ReplaceResult::OpenFailed);
+  close(readOnly);
+}
+
+TEST(FileReplace, TemporaryNameIsShortAndBesideTheRealFile) {
+  TempDir dir, other;
+  const std::string longName(255, 'x');
+  writeFile(other / longName, std::string("old"));
+  ASSERT_EQ(symlink((other / longName).c_str(), (dir / "link").c_str()), 0);
+  FileReplacer out;
+  ASSERT_TRUE(out.open(dir / "link"));
+  EXPECT_EQ(out.target(), other / longName);
+  std::vector<std::string> names = other.list();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_LE(names[0].size(), 9u);  // ".tw" and six letters sort before the name
+  EXPECT_TRUE(out.commit(kNew.data(), kNew.size()));
+  EXPECT_EQ(other.list(), std::vector<std::string>{longName});
+  EXPECT_EQ(readFile(other / longName), kNew);
+}
+
+TEST(FileReplace, UpdateNeedsARegularFileAndHoldsTheLockUntilCommit) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+  for (const std::string& path : {dir / "fifo", dir / "sub", dir / "missing", std::string("/dev/null")}) {
+    FileReplacer out;
+    EXPECT_EQ(out.openForUpdate(path), nullptr) << path;
+  }
+
+  writeFile(dir / "t", std::string("old"));
+  // Another open file description, as another run would have.
+  auto lockedElsewhere = [&] {
+    int fd = open((dir / "t").c_str(), O_RDONLY);
+    bool busy = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return busy;
+  };
+  FileReplacer out;
+  std::FILE* in = out.openForUpdate(dir / "t");
+  ASSERT_NE(in, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, in), 3u);
+  EXPECT_EQ(std::string(text), "old");
+  std::fclose(in);
+  EXPECT_TRUE(lockedElsewhere());
+  ASSERT_TRUE(out.open(dir / "t"));
+  struct stat st;
+  ASSERT_EQ(stat((dir / "t").c_str(), &st), 0);
+  EXPECT_TRUE(out.isFile(st));
+  EXPECT_TRUE(lockedElsewhere());
+  EXPECT_TRUE(out.commit(kNew.data(), kNew.size()));
+  EXPECT_FALSE(lockedElsewhere());
+  EXPECT_EQ(readFile(dir / "t"), kNew);
 }

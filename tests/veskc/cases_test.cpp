@@ -1,12 +1,19 @@
-// The compiler's golden cases: each cases/NAME.vsk sits beside exactly one
+// The compiler's golden cases: each cases/NAME.vesk sits beside exactly one
 // expected result, and the real veskc runs on it from inside cases/ (so
-// diagnostics name "NAME.vsk"):
+// diagnostics name "NAME.vesk"):
 //   NAME.pp   standard output of /E, exit 0, nothing on standard error;
 //   NAME.xml  standard output of /XML, exit 0, nothing on standard error;
 //   NAME.fth  standard output (the Forth text), exit 0, nothing on standard error;
 //   NAME.err  standard error, exit 1, nothing on standard output.
 // NAME.opts, where present, holds options (one line, separated by blanks)
-// that go before the mode option and the file name.
+// that go before the mode option and the file name. Names start with the
+// kind (err_NNN_ with the error code in three digits, fth_, pp_, xml_).
+//
+// Every case is its own CTest entry, veskc_case.NAME (tests/veskc/CMakeLists.txt),
+// which runs this program with --gtest_filter=*/NAME. After a deliberate
+// change of the output, regenerate_cases.sh beside this file rewrites the
+// expected files; a new case starts as NAME.vesk with an empty expected file
+// of its kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +43,7 @@ constexpr ResultKind kResultKinds[] = {
 std::vector<std::string> caseNames() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(kCasesDir))
-    if (entry.path().extension() == ".vsk") names.push_back(entry.path().stem().string());
+    if (entry.path().extension() == ".vesk") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -67,7 +74,7 @@ TEST_P(GoldenCase, MatchesExpectedResult) {
 
   std::vector<std::string> args = options(name);
   if (kind->modeOption) args.push_back(kind->modeOption);
-  args.push_back(name + ".vsk");
+  args.push_back(name + ".vesk");
   ToolResult result = runTool("veskc", args, kCasesDir);
 
   std::string expected = readText(kCasesDir + "/" + name + kind->extension);

@@ -4,9 +4,8 @@
 
 #include <set>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "diagnostic.h"
-#include "error_messages.h"
 
 namespace {
 
@@ -54,14 +53,14 @@ TEST(Diagnostic, TextIsInsertedAsItStands) {
 
 TEST(Diagnostic, RaiseErrorThrowsCodeAndText) {
   try {
-    raiseError(62, "F");
+    raiseError(kErrTooFewMacroArguments, "F");
     FAIL();
   } catch (const CCLError& e) {
     EXPECT_EQ(e.code, 62u);
     EXPECT_EQ(e.text, "F");
   }
   try {
-    raiseError(28);
+    raiseError(kErrTooManyTokens);
     FAIL();
   } catch (const CCLError& e) {
     EXPECT_EQ(e.code, 28u);

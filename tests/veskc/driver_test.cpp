@@ -1,6 +1,7 @@
 // The driver: command-line rules (in process, through parseCompileOptions,
 // and end to end), reading the source as text with its 60000-character
 // limit, and lexer diagnostics for characters that need care in a message.
+// The conventions every tool shares are in tool_conventions_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,8 +140,11 @@ struct SourceCase {
 
 std::string spaces(size_t n) { return std::string(n, ' '); }
 
+const std::string kTooLong = "Require a input.vesk of at most 60000 characters.\n";
+
 // Sources as raw bytes: carriage returns, the 60000-character limit (counted
-// after each CR LF pair has become one line feed), bytes that are not text.
+// after each CR LF pair has become one line feed; a longer source is refused
+// whole), bytes that are not text.
 TEST(VeskcRun, SourceReadAsText) {
   const std::string dollar = "p.vesk(1) : error C002: Invalid character '$'\n";
   const SourceCase cases[] = {
@@ -149,9 +153,12 @@ TEST(VeskcRun, SourceReadAsText) {
       {"crlf continuation", "a\\\r\nb", {"/E"}, 0, "a\nb\n", ""},
       {"raw bytes", std::string("x\xE9\0y", 4), {"/E"}, 0, std::string("x\xE9\0y\n", 5), ""},
       {"last character read", spaces(59999) + "$", {}, 1, "", dollar},
-      {"first character ignored", spaces(60000) + "$", {}, 0, headerOnly("p.vesk"), ""},
+      {"one character too many", spaces(60000) + "$", {}, 1, "", kTooLong},
+      {"too long for /E", spaces(60001), {"/E"}, 1, "", kTooLong},
       {"crlf counts once", spaces(59998) + "\r\n$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
-      {"crlf at the limit", spaces(59999) + "\r\n$", {}, 0, headerOnly("p.vesk"), ""},
+      {"crlf ends the limit", spaces(59999) + "\r\n", {}, 0, headerOnly("p.vesk"), ""},
+      {"crlf past the limit", spaces(59999) + "\r\n$", {}, 1, "", kTooLong},
+      {"lone cr past the limit", spaces(60000) + "\r", {}, 1, "", kTooLong},
       {"cr is no line", "\r\r\n\r$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
       {"byte above 127", "x \xE9", {}, 1, "", "p.vesk(1) : error C002: Invalid character '\xE9'\n"},
       // The message inserts its text as a C string, so a zero byte shows as nothing.

@@ -6,7 +6,7 @@
 #include <climits>
 #include <memory>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "lexer.h"
 
 namespace {

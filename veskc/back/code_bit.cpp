@@ -1,8 +1,7 @@
 // Making and linking code bits, and the names of their kinds.
 #include "code_bit.h"
 
-#include "back_errors.h"
-#include "ccl_error.h"
+#include "compile_error.h"
 
 namespace {
 

@@ -60,6 +60,30 @@ enum CodeBitKind : int32_t {
 
 constexpr int32_t kCodeBitKinds = 36;
 
+// What a kind is, for every stage that reads code bits.
+
+// The operators: prefix, infix and conditional kinds (colnot to cocolon).
+constexpr bool isOperator(int32_t kind) { return kind >= colnot && kind <= cocolon; }
+
+// The infix operators that combine the values of both operands: every infix
+// kind but colet, which stores into its left operand instead.
+constexpr bool isInfix(int32_t kind) { return (kind >= coneq && kind <= cocamma) || kind == coxor; }
+
+// The value of a parameter or local variable: what an assignment's left side
+// must be.
+constexpr bool isVariableLoad(int32_t kind) { return kind == coloadparm || kind == coloadlocvar; }
+
+// A parameter or local variable that receives an O result.
+constexpr bool isReference(int32_t kind) { return kind == corefparm || kind == coreflocvar; }
+
+// The kinds whose v field is used, and those whose op field names something.
+constexpr bool usesValue(int32_t kind) {
+  return kind == coenter || isVariableLoad(kind) || kind == coloadint || isReference(kind);
+}
+constexpr bool usesName(int32_t kind) {
+  return kind == cofunc || isVariableLoad(kind) || isReference(kind);
+}
+
 struct CodeBit {
   int32_t co = co0;
   int32_t i = 0;  // own index in the word's array

@@ -1,13 +1,14 @@
-// parseProgram, parseWord, parseDeclHeader and parseLocvarDecl. Every
-// declaration takes a fresh Userdef record and leaves a Word entry in the
-// scope table for good; a word may be declared any number of times but
-// defined (given a body) only once.
+// runParser, parseProgram and parseLocvarDecl. Every declaration takes a
+// fresh Userdef record and leaves a Word entry in the scope table for good; a
+// word may be declared any number of times but defined (given a body) only
+// once.
 #include "declarations.h"
 
-#include "back_errors.h"
-#include "ccl_error.h"
+#include "compile_error.h"
+#include "diagnostic.h"
 #include "expressions.h"
 #include "scope_table.h"
+#include "statements.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ bool isDefined(const Parser& p, int32_t name) {
   return false;
 }
 
-void expectToken(Parser& p, int32_t kind, uint32_t error) {
+void expectToken(Parser& p, int32_t kind, ErrorCode error) {
   if (peekToken(p) != kind) raiseError(error);
   advanceToken(p);
 }
 
 // After one item of a comma-separated list: consumes the closing token
 // (true) or the "," (false); anything else raises `error`.
-bool atListEnd(Parser& p, int32_t closing, uint32_t error) {
+bool atListEnd(Parser& p, int32_t closing, ErrorCode error) {
   int32_t kind = peekToken(p);
   if (kind != closing && kind != kComma) raiseError(error);
   advanceToken(p);
@@ -76,43 +77,7 @@ void parseBody(Parser& p, Userdef& u) {
   u.defined = true;
 }
 
-}  // namespace
-
-void parseProgram(Parser& p) {
-  for (;;) {
-    int32_t kind = peekToken(p);
-    if (kind == kEndOfInput) return;
-    if (kind == kExtern) {
-      advanceToken(p);
-    } else if (kind != kInt && kind != kVoid) {
-      raiseError(kErrDeclarationExpected);
-    }
-    parseWord(p);
-  }
-}
-
-void parseWord(Parser& p) {
-  // Unreachable in practice: the scope table fills long before.
-  if (p.userdefCount == kMaxUserdefs) raiseError(kErrScopeFull);
-  Userdef& u = p.userdefs[p.userdefCount++];
-  parseDeclHeader(p, u);
-  addScopeEntry(p, u.name, kWordLevel, ScopeClass::Word);
-  declareParms(p, u);
-  if ((u.type == kInt) != (u.CntR != 0))
-    raiseError(kErrReturnTypeMismatch, nameText(p, u.name));
-
-  int32_t kind = peekToken(p);
-  if (kind == kLeftBrace) {
-    advanceToken(p);
-    parseBody(p, u);
-  } else if (kind == kSemicolon) {
-    advanceToken(p);
-  } else {
-    raiseError(kErrExpectBrace);
-  }
-  popScope(p, kParmLevel);
-}
-
+// Return type, name and parameter list into `u`.
 void parseDeclHeader(Parser& p, Userdef& u) {
   int32_t type = peekToken(p);
   if (type != kInt && type != kVoid) raiseError(kErrExpectType);
@@ -143,6 +108,54 @@ void parseDeclHeader(Parser& p, Userdef& u) {
 
     if (atListEnd(p, kRightParen, kErrExpectCommaOrParen)) return;
     if (u.parmCount == kMaxParms) raiseError(kErrTooManyParms);
+  }
+}
+
+// One declaration, from its return type to its ";" or closing "}".
+void parseWord(Parser& p) {
+  // Unreachable in practice: the scope table fills long before.
+  if (p.userdefCount == kMaxUserdefs) raiseError(kErrScopeFull);
+  Userdef& u = p.userdefs[p.userdefCount++];
+  parseDeclHeader(p, u);
+  addScopeEntry(p, u.name, kWordLevel, ScopeClass::Word);
+  declareParms(p, u);
+  if ((u.type == kInt) != (u.CntR != 0))
+    raiseError(kErrReturnTypeMismatch, nameText(p, u.name));
+
+  int32_t kind = peekToken(p);
+  if (kind == kLeftBrace) {
+    advanceToken(p);
+    parseBody(p, u);
+  } else if (kind == kSemicolon) {
+    advanceToken(p);
+  } else {
+    raiseError(kErrExpectBrace);
+  }
+  popScope(p, kParmLevel);
+}
+
+}  // namespace
+
+bool runParser(Parser& p) {
+  try {
+    parseProgram(p);
+  } catch (const CCLError& error) {
+    reportDiagnostic(Stage::Parser, p.fileName, parserLine(p), error);
+    return false;
+  }
+  return true;
+}
+
+void parseProgram(Parser& p) {
+  for (;;) {
+    int32_t kind = peekToken(p);
+    if (kind == kEndOfInput) return;
+    if (kind == kExtern) {
+      advanceToken(p);
+    } else if (kind != kInt && kind != kVoid) {
+      raiseError(kErrDeclarationExpected);
+    }
+    parseWord(p);
   }
 }
 

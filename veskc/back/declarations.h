@@ -9,14 +9,12 @@
 
 #include "parser.h"
 
+// The parser stage: parseProgram, with a compile error reported as the
+// parser's diagnostic (the line of the current token). False after an error.
+bool runParser(Parser& p);
+
 // Parses every token; raises CCLError on the first fault.
 void parseProgram(Parser& p);
-
-// One declaration, from its return type to its ";" or closing "}".
-void parseWord(Parser& p);
-
-// Return type, name and parameter list into `u`.
-void parseDeclHeader(Parser& p, Userdef& u);
 
 // `int a, b = 5, c;` at block level `level`: each "= value" becomes a colet
 // statement appended to the list whose head is `head` (set when empty).

@@ -8,13 +8,17 @@
 
 #include <array>
 
-#include "back_errors.h"
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "scope_table.h"
 
 namespace {
 
 constexpr int32_t kQuestionLevel = 12;
+
+int32_t parsePrimary(Parser& p, Userdef& u, int32_t level);
+int32_t parseCall(Parser& p, Userdef& u, int32_t level);
+void checkValue(const Parser& p, const Userdef& u, int32_t bit);
+void checkAssign(const Userdef& u, int32_t bit);
 
 struct PendingOp {
   int32_t kind = co0;
@@ -109,11 +113,14 @@ void parseConditional(Parser& p, Userdef& u, int32_t level, OperatorStack& s) {
   push(s, PendingOp{coquest, quest}, kNoCodeBit);
 }
 
-int32_t makeNamed(Parser& p, Userdef& u, int32_t kind, int32_t name, int32_t ordinal) {
+// A code bit that names a parameter or local variable. A load is made after
+// the cursor has passed the name, an O argument's reference before, so a
+// 301st code bit names the line of the token after a loaded name but the line
+// of the referenced name itself.
+int32_t makeNamed(Userdef& u, int32_t kind, int32_t name, int32_t ordinal) {
   int32_t bit = newCodeBit(u, kind);
   u.codeBits[bit].op = name;
   u.codeBits[bit].v = ordinal;
-  advanceToken(p);
   return bit;
 }
 
@@ -146,6 +153,9 @@ int32_t parseExpression(Parser& p, Userdef& u, int32_t level, bool allowComma, b
   return s.operands[1];
 }
 
+namespace {
+
+// A primary with its prefix operators.
 int32_t parsePrimary(Parser& p, Userdef& u, int32_t level) {
   int32_t token = peekToken(p);
   if (token == kIncrement || token == kDecrement)
@@ -175,9 +185,11 @@ int32_t parsePrimary(Parser& p, Userdef& u, int32_t level) {
     if (entry == nullptr) raiseError(kErrUndefinedName, nameText(p, token));
     switch (entry->scopeClass) {
       case ScopeClass::Parm:
-        return makeNamed(p, u, coloadparm, token, parmOrdinal(p, token));
+        advanceToken(p);
+        return makeNamed(u, coloadparm, token, parmOrdinal(p, token));
       case ScopeClass::Locvar:
-        return makeNamed(p, u, coloadlocvar, token, locvarOrdinal(p, token));
+        advanceToken(p);
+        return makeNamed(u, coloadlocvar, token, locvarOrdinal(p, token));
       case ScopeClass::Word:
         return parseCall(p, u, level);
     }
@@ -185,6 +197,8 @@ int32_t parsePrimary(Parser& p, Userdef& u, int32_t level) {
   raiseError(kErrNotExpression, currentTokenText(p));
 }
 
+// A call of the word whose name is at the cursor: exactly argCount
+// arguments, an expression for each I parameter and "&variable" for each O.
 int32_t parseCall(Parser& p, Userdef& u, int32_t level) {
   int32_t name = peekToken(p);
   advanceToken(p);
@@ -217,8 +231,9 @@ int32_t parseCall(Parser& p, Userdef& u, int32_t level) {
       if (entry->scopeClass == ScopeClass::Word) raiseError(kErrNotExpression, currentTokenText(p));
       bool isParm = entry->scopeClass == ScopeClass::Parm;
       setV0(u, parm,
-            makeNamed(p, u, isParm ? corefparm : coreflocvar, target,
+            makeNamed(u, isParm ? corefparm : coreflocvar, target,
                       isParm ? parmOrdinal(p, target) : locvarOrdinal(p, target)));
+      advanceToken(p);
     }
     ++j;
     if (j == expected) {
@@ -233,27 +248,30 @@ int32_t parseCall(Parser& p, Userdef& u, int32_t level) {
   return call;
 }
 
+// Raises kErrNeedsValue unless `bit` yields a value.
 void checkValue(const Parser& p, const Userdef& u, int32_t bit) {
   if (bit != kNoCodeBit) {
     const CodeBit& b = u.codeBits[bit];
     if (b.co == cofunc) {
       const Userdef* word = findUserdef(p, b.op);
       if (word != nullptr && word->CntR != 0) return;
-    } else if (b.co == coloadparm || b.co == coloadlocvar || b.co == coloadint ||
-               (b.co >= colnot && b.co <= cocolon)) {
+    } else if (isVariableLoad(b.co) || b.co == coloadint || isOperator(b.co)) {
       return;
     }
   }
   raiseError(kErrNeedsValue);
 }
 
+// Raises kErrAssignNeedsVariable (or kErrAssignWithoutTarget) when `bit` is
+// an assignment to something other than a parameter or local variable.
 void checkAssign(const Userdef& u, int32_t bit) {
   const CodeBit& b = u.codeBits[bit];
   if (b.co != colet) return;
   if (b.iV0 == kNoCodeBit) raiseError(kErrAssignWithoutTarget);
-  int32_t target = u.codeBits[b.iV0].co;
-  if (target != coloadparm && target != coloadlocvar) raiseError(kErrAssignNeedsVariable);
+  if (!isVariableLoad(u.codeBits[b.iV0].co)) raiseError(kErrAssignNeedsVariable);
 }
+
+}  // namespace
 
 int32_t precedence(int32_t kind) {
   switch (kind) {

@@ -26,8 +26,7 @@ void repeat(ForthWriter& w, const char* word, int32_t times) {
   for (int32_t k = 0; k < times; ++k) emit(w, "%s", word);
 }
 
-}  // namespace
-
+// The prologue, body and epilogue of one defined word. Raises CCLError.
 void generateWord(ForthWriter& w, const Parser& p, const Userdef& u) {
   const CodeBit& enter = u.codeBits[0];
   StackModel m{u.CntI, u.CntO, u.CntR, enter.v, 0};
@@ -53,9 +52,11 @@ void generateWord(ForthWriter& w, const Parser& p, const Userdef& u) {
   emit(w, "\n");
 }
 
-ForthOutput forthText(const Parser& p, std::string_view title) {
+}  // namespace
+
+ForthOutput forthText(const Parser& p, std::string_view title, bool hintComments) {
   ForthWriter w;
-  w.hintComments = p.hintComments;
+  w.hintComments = hintComments;
   w.text = header(title);
   try {
     for (int32_t k = 0; k < p.userdefCount; ++k) {
@@ -73,8 +74,8 @@ ForthOutput forthText(const Parser& p, std::string_view title) {
   return {std::move(w.text), std::nullopt};
 }
 
-bool generateForth(const Parser& p, std::string_view title) {
-  ForthOutput output = forthText(p, title);
+bool generateForth(const Parser& p, std::string_view title, bool hintComments) {
+  ForthOutput output = forthText(p, title, hintComments);
   writeOutput(output.text);
   if (!output.error) return true;
   reportDiagnostic(Stage::Generator, p.fileName, -1, *output.error);

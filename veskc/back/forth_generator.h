@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ccl_error.h"
-#include "forth_writer.h"
+#include "compile_error.h"
 #include "parser.h"
 
 struct ForthOutput {
@@ -19,13 +18,11 @@ struct ForthOutput {
 };
 
 // The whole output for `p` under the header titled `title`, without writing
-// it anywhere. After an error the text holds what was written before it.
-ForthOutput forthText(const Parser& p, std::string_view title);
+// it anywhere; with `hintComments` (/Xic) the text carries the generator's
+// hint comments. After an error the text holds what was written before it.
+ForthOutput forthText(const Parser& p, std::string_view title, bool hintComments = false);
 
-// Writes forthText to standard output. After a compile error it also writes
-// the generator's diagnostic (line -1) and returns false; the text written
-// before the error stays.
-bool generateForth(const Parser& p, std::string_view title);
-
-// The prologue, body and epilogue of one defined word. Raises CCLError.
-void generateWord(ForthWriter& w, const Parser& p, const Userdef& u);
+// The generator stage: writes forthText to standard output. After a compile
+// error it also writes the generator's diagnostic (line -1) and returns
+// false; the text written before the error stays.
+bool generateForth(const Parser& p, std::string_view title, bool hintComments);

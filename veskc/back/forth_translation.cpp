@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "scope_table.h"
 #include "stack_words.h"
 
@@ -69,8 +69,6 @@ const char* infixWord(int32_t kind) {
   }
 }
 
-bool isInfix(int32_t kind) { return (kind >= coneq && kind <= cocamma) || kind == coxor; }
-
 void loadConstant(const Translation& t, int32_t value, bool needValue) {
   if (value >= 0)
     emit(t.w, "%d ", value);
@@ -128,8 +126,7 @@ void infix(const Translation& t, const CodeBit& b, bool needValue) {
 void assign(const Translation& t, const CodeBit& b, bool needValue) {
   t.operand(b.iV1, true);
   const CodeBit* target = b.iV0 == kNoCodeBit ? nullptr : &t.bit(b.iV0);
-  if (target == nullptr || (target->co != coloadparm && target->co != coloadlocvar))
-    raiseError(kErrAssignTarget);
+  if (target == nullptr || !isVariableLoad(target->co)) raiseError(kErrAssignTarget);
   bool parameter = target->co == coloadparm;
   t.store(parameter, target->v);
   if (!needValue) return;
@@ -201,8 +198,7 @@ void call(const Translation& t, const CodeBit& b, bool needValue) {
   for (int32_t k = targetCount - 1; k >= 0; --k) {
     if (callee->CntR != 0) emit(t.w, "SWAP ");
     const CodeBit* into = targets[k] == kNoCodeBit ? nullptr : &t.bit(targets[k]);
-    if (into == nullptr || (into->co != corefparm && into->co != coreflocvar))
-      raiseError(kErrOutputTarget);
+    if (into == nullptr || !isReference(into->co)) raiseError(kErrOutputTarget);
     t.store(into->co == corefparm, into->v);
   }
   if (needValue && callee->CntR == 0) raiseError(kErrCallWithoutResult);

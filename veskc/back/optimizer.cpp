@@ -6,10 +6,15 @@
 // 0, not x).
 #include "optimizer.h"
 
-#include "back_errors.h"
-#include "ccl_error.h"
+#include <optional>
+
+#include "compile_error.h"
+#include "diagnostic.h"
 
 namespace {
+
+void optimizeList(Userdef& u, int32_t head);
+std::optional<int32_t> constantValue(const Userdef& u, int32_t bit);
 
 // Arithmetic wraps in 32 bits, as the generated Forth does.
 int32_t wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
@@ -110,25 +115,18 @@ void optimizeBit(Userdef& u, CodeBit& b) {
         becomeConstant(b, b.co == colnot ? truth(*c == 0) : ~*c);
       break;
     default:
-      if ((b.co >= coneq && b.co <= cocamma) || b.co == coxor) optimizeInfix(u, b);
+      if (isInfix(b.co)) optimizeInfix(u, b);
       break;
   }
 }
 
-}  // namespace
-
-void optimizeProgram(Parser& p) {
-  for (int32_t k = 0; k < p.userdefCount; ++k) {
-    Userdef& u = p.userdefs[k];
-    if (u.defined && u.codeBitCount > 0 && u.codeBits[0].co == coenter)
-      optimizeList(u, u.codeBits[0].iFwd);
-  }
-}
-
+// Optimizes every code bit of the list starting at `head`.
 void optimizeList(Userdef& u, int32_t head) {
   for (int32_t n = head; n != kNoCodeBit; n = u.codeBits[n].iFwd) optimizeBit(u, u.codeBits[n]);
 }
 
+// The value of a code bit that counts as a constant: a coloadint, or a
+// prefix "-" or "+" directly over one.
 std::optional<int32_t> constantValue(const Userdef& u, int32_t bit) {
   if (bit == kNoCodeBit) return std::nullopt;
   const CodeBit& b = u.codeBits[bit];
@@ -139,4 +137,24 @@ std::optional<int32_t> constantValue(const Userdef& u, int32_t bit) {
     return b.co == cominus ? wrap(-int64_t{v}) : v;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+bool runOptimizer(Parser& p) {
+  try {
+    optimizeProgram(p);
+  } catch (const CCLError& error) {
+    reportDiagnostic(Stage::Optimizer, p.fileName, 0, error);
+    return false;
+  }
+  return true;
+}
+
+void optimizeProgram(Parser& p) {
+  for (int32_t k = 0; k < p.userdefCount; ++k) {
+    Userdef& u = p.userdefs[k];
+    if (u.defined && u.codeBitCount > 0 && u.codeBits[0].co == coenter)
+      optimizeList(u, u.codeBits[0].iFwd);
+  }
 }

@@ -1,7 +1,8 @@
 // The state of one compilation after lexing: the Userdef table that the
 // parser fills, the scope table through which names of words, parameters and
-// local variables are resolved, and the cursor over the lexer's tokens. The
-// optimizer, the XML dump and the Forth generator read the same record.
+// local variables are resolved, and the cursor over the lexer's tokens, which
+// only moves forward. The optimizer, the XML dump and the Forth generator read
+// the same record.
 #pragma once
 
 #include <array>
@@ -24,9 +25,7 @@ struct ScopeEntry {
 };
 
 struct Parser {
-  // Read only, except that its line follows the token at `cursor` so that
-  // diagnostics name the line of the current token.
-  Lexer* lexer = nullptr;
+  const Lexer* lexer = nullptr;  // its tokens and identifier table, read only
   std::array<Userdef, kMaxUserdefs> userdefs{};
   int32_t userdefCount = 0;
   std::string fileName;
@@ -34,12 +33,11 @@ struct Parser {
   std::array<ScopeEntry, kMaxScopeEntries> scope{};
   int32_t scopeCount = 0;
   int32_t maxLocvars = 0;  // most local-variable entries live at once in the current word
-  bool hintComments = false;
 };
 
 // Set-up over a lexer that has read all its tokens. The record is large:
 // keep it on the heap.
-void startParser(Parser& p, Lexer& lexer, std::string_view fileName, bool hintComments);
+void startParser(Parser& p, const Lexer& lexer, std::string_view fileName);
 
 // The kind of the token at the cursor, or kEndOfInput past the last one.
 int32_t peekToken(const Parser& p);

@@ -3,8 +3,7 @@
 // ends up as the number of slots the word needs.
 #include "scope_table.h"
 
-#include "back_errors.h"
-#include "ccl_error.h"
+#include "compile_error.h"
 
 namespace {
 

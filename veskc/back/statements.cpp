@@ -1,7 +1,8 @@
 // Statements: nested blocks, local declarations, if/else and expression
 // statements. Each block's locals leave the scope table at its "}".
-#include "back_errors.h"
-#include "ccl_error.h"
+#include "statements.h"
+
+#include "compile_error.h"
 #include "declarations.h"
 #include "expressions.h"
 #include "scope_table.h"

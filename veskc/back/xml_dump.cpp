@@ -10,16 +10,6 @@
 
 namespace {
 
-bool showsValue(int32_t kind) {
-  return kind == coenter || kind == coloadparm || kind == coloadlocvar || kind == coloadint ||
-         kind == corefparm || kind == coreflocvar;
-}
-
-bool showsName(int32_t kind) {
-  return kind == cofunc || kind == coloadparm || kind == coloadlocvar || kind == corefparm ||
-         kind == coreflocvar;
-}
-
 struct XmlWriter {
   const Parser& p;
   const Userdef& u;
@@ -47,8 +37,8 @@ struct XmlWriter {
     out += "<CodeBit co=\"";
     out += codeBitName(b.co);
     out += "\" ";
-    if (showsValue(b.co)) out += "v=\"" + std::to_string(b.v) + "\" ";
-    if (showsName(b.co)) {
+    if (usesValue(b.co)) out += "v=\"" + std::to_string(b.v) + "\" ";
+    if (usesName(b.co)) {
       out += "op=\"";
       out += nameText(p, b.op);
       out += "\" ";

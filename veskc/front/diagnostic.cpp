@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "error_messages.h"
 
 namespace {
 constexpr int32_t kOptimizerLine = -2;
@@ -48,11 +47,21 @@ void writeError(std::string_view text) {
   std::fflush(stderr);
 }
 
+// A run writes its output in one piece. Standard output's buffer is first
+// made large enough to hold that piece, so that the bytes reach the descriptor
+// only in the flush at the end of the run, which then reports a failed write
+// with its own reason (a full disk as such, not as a generic fault). The
+// buffer lives until the process ends.
 void writeOutput(std::string_view text) {
   if (gCapture != nullptr) {
     gCapture->out.append(text);
     return;
   }
+  static char* buffer = nullptr;
+  if (buffer == nullptr) {
+    size_t size = text.size() + 1 > BUFSIZ ? text.size() + 1 : BUFSIZ;
+    buffer = new char[size];
+    std::setvbuf(stdout, buffer, _IOFBF, size);
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 
 enum class Stage { Preprocessor, Lexer, Parser, Optimizer, Generator };
 
@@ -24,7 +24,9 @@ void reportDiagnostic(Stage stage, std::string_view fileName, int32_t line, cons
 // Writes bytes to standard error as they stand.
 void writeError(std::string_view text);
 
-// Writes bytes to standard output as they stand.
+// Writes bytes to standard output as they stand. The first call of a run
+// sizes the stream's buffer to hold `text` whole; the bytes are flushed and
+// checked when the run ends.
 void writeOutput(std::string_view text);
 
 // While a capture is set, writeOutput and writeError append to it in place of

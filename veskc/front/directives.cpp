@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "condition_eval.h"
 #include "logical_line.h"
 #include "macro_expansion.h"
@@ -23,14 +23,14 @@ void pushLevel(CondStack& conds, bool active, bool taken) {
 }
 
 void checkRoom(const CondStack& conds) {
-  if (conds.depth == kMaxCondDepth) raiseError(71);
+  if (conds.depth == kMaxCondDepth) raiseError(kErrTooDeep);
 }
 
 // The level an #elif or #else belongs to.
 CondLevel& branchLevel(CondStack& conds) {
-  if (conds.depth == 0) raiseError(73);
+  if (conds.depth == 0) raiseError(kErrUnmatchedElse);
   CondLevel& top = conds.levels[conds.depth - 1];
-  if (!top.open) raiseError(74);
+  if (!top.open) raiseError(kErrExpectEndif);
   return top;
 }
 
@@ -44,7 +44,7 @@ bool evaluateCondition(Preprocessor& pp, const SourceCursor& rest) {
 std::string_view readDirectiveOperand(SourceCursor& cursor) {
   skipBlanksAndComments(cursor);
   std::string_view name = readIdentifier(cursor);
-  if (name.empty()) raiseError(64);
+  if (name.empty()) raiseError(kErrDirectiveExpectsId);
   return name;
 }
 
@@ -57,7 +57,7 @@ std::string rawBody(const SourceCursor& cursor) {
   for (size_t i = cursor.position; i < end; ++i) {
     char c = cursor.text[i];
     if (c == '\\') {
-      if (i + 1 >= cursor.end || cursor.text[i + 1] != '\n') raiseError(58);
+      if (i + 1 >= cursor.end || cursor.text[i + 1] != '\n') raiseError(kErrStrayEscape);
       body.push_back(' ');
       ++i;
     } else {
@@ -77,15 +77,15 @@ void readParams(SourceCursor& cursor, Macro& macro) {
     for (;;) {
       skipBlanksAndComments(cursor);
       std::string_view param = readIdentifier(cursor);
-      if (param.empty()) raiseError(67);
+      if (param.empty()) raiseError(kErrMacroParamNotId);
       macro.params[macro.paramCount++] = param;
       skipBlanksAndComments(cursor);
       if (cursor.at(')')) {
         ++cursor.position;
         break;
       }
-      if (!cursor.at(',')) raiseError(68);
-      if (macro.paramCount == kMaxMacroParams) raiseError(60);
+      if (!cursor.at(',')) raiseError(kErrExpectMacroParamEnd);
+      if (macro.paramCount == kMaxMacroParams) raiseError(kErrTooManyMacroParams);
       ++cursor.position;
     }
   }
@@ -95,9 +95,9 @@ void readParams(SourceCursor& cursor, Macro& macro) {
 // The new entry counts as defined (with an empty body) while its own body is
 // expanded, so a body naming its own macro expands that name to nothing.
 void defineFromDirective(Preprocessor& pp, SourceCursor& cursor) {
-  if (pp.macroCount == kMaxMacros) raiseError(65);
+  if (pp.macroCount == kMaxMacros) raiseError(kErrTooManyMacros);
   std::string_view name = readDirectiveOperand(cursor);
-  if (findMacro(pp, name) != nullptr) raiseError(16, name);
+  if (findMacro(pp, name) != nullptr) raiseError(kErrMacroRedefined, name);
   Macro& macro = appendMacro(pp, name);
   if (cursor.at('(')) readParams(cursor, macro);
   std::string raw = rawBody(cursor);
@@ -111,10 +111,10 @@ void defineFromDirective(Preprocessor& pp, SourceCursor& cursor) {
 void executeDirective(Preprocessor& pp, CondStack& conds, SourceCursor cursor) {
   skipBlanksAndComments(cursor);
   std::string_view name = readIdentifier(cursor);
-  if (name.empty()) raiseError(66);
+  if (name.empty()) raiseError(kErrDirectiveWithoutName);
 
   if (name == "endif") {
-    if (conds.depth == 0) raiseError(72);
+    if (conds.depth == 0) raiseError(kErrUnmatchedEndif);
     --conds.depth;
   } else if (name == "elif") {
     CondLevel& level = branchLevel(conds);
@@ -148,6 +148,6 @@ void executeDirective(Preprocessor& pp, CondStack& conds, SourceCursor cursor) {
   } else if (name == "define") {
     defineFromDirective(pp, cursor);
   } else {
-    raiseError(57, name);
+    raiseError(kErrUnknownDirective, name);
   }
 }

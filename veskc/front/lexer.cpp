@@ -3,7 +3,7 @@
 // wrap-around, reserved words and identifiers.
 #include "lexer.h"
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "char_class.h"
 #include "diagnostic.h"
 #include "token_table.h"
@@ -52,7 +52,7 @@ bool skipComment(Lexer& lexer) {
   if (!text.starts_with("/*")) return false;
   lexer.position += 2;
   for (;;) {
-    if (lexer.length - lexer.position < 2) raiseError(1);
+    if (lexer.length - lexer.position < 2) raiseError(kErrUnclosedComment);
     if (rest(lexer).starts_with("*/")) break;
     if (lexer.text[lexer.position] == '\n') ++lexer.line;
     ++lexer.position;
@@ -67,7 +67,7 @@ bool nextToken(Lexer& lexer) {
   while (skipWhiteSpace(lexer) || skipComment(lexer)) {
   }
   if (lexer.position == lexer.length) return false;
-  if (lexer.tokenCount == kMaxTokens) raiseError(28);
+  if (lexer.tokenCount == kMaxTokens) raiseError(kErrTooManyTokens);
   Token& token = lexer.tokens[lexer.tokenCount++];
   token = Token{0, 0, lexer.line};
 
@@ -85,7 +85,7 @@ bool nextToken(Lexer& lexer) {
     token.value = static_cast<int32_t>(value);
     return true;
   }
-  if (!isLetter(c)) raiseError(2, std::string_view(&c, 1));
+  if (!isLetter(c)) raiseError(kErrInvalidCharacter, std::string_view(&c, 1));
   uint32_t start = lexer.position;
   while (lexer.position < lexer.length && isLetterOrDigit(lexer.text[lexer.position])) ++lexer.position;
   std::string_view word(lexer.text + start, lexer.position - start);
@@ -97,7 +97,7 @@ bool nextToken(Lexer& lexer) {
 int32_t lookupIdentifier(Lexer& lexer, std::string_view name) {
   for (int32_t i = 0; i < lexer.identifierCount; ++i)
     if (lexer.identifiers[i].name == name) return lexer.identifiers[i].id;
-  if (lexer.identifierCount == kMaxIdentifiers) raiseError(4);
+  if (lexer.identifierCount == kMaxIdentifiers) raiseError(kErrTooManyIdentifiers);
   Identifier& entry = lexer.identifiers[lexer.identifierCount];
   entry.name = name;
   entry.id = kFirstIdentifierId + lexer.identifierCount++;

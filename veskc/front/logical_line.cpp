@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 
 size_t readLogicalLine(const char* source, size_t start, size_t length) {
   size_t i = start;
@@ -15,7 +15,7 @@ size_t readLogicalLine(const char* source, size_t start, size_t length) {
         i += 2;
         continue;
       }
-      raiseError(58);
+      raiseError(kErrStrayEscape);
     }
     ++i;
   }

@@ -8,7 +8,7 @@
 // on its own. After the last argument anything but ")" is error 70.
 #include "macro_expansion.h"
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "logical_line.h"
 #include "macro_table.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 void chargeWork(Preprocessor& pp, size_t characters) {
   pp.expansionWork += static_cast<int64_t>(characters);
-  if (pp.expansionWork > kMaxExpansionWork) raiseError(kExpansionTooLarge);
+  if (pp.expansionWork > kMaxExpansionWork) raiseError(kErrExpansionTooLarge);
 }
 
 void emit(Preprocessor& pp, std::string& out, std::string_view text) {
@@ -27,7 +27,7 @@ void emit(Preprocessor& pp, std::string& out, std::string_view text) {
 class DepthGuard {
  public:
   explicit DepthGuard(Preprocessor& pp) : pp_(pp) {
-    if (++pp_.expansionDepth > kMaxExpansionDepth) raiseError(kExpansionTooDeep);
+    if (++pp_.expansionDepth > kMaxExpansionDepth) raiseError(kErrTooDeep);
   }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
@@ -53,7 +53,7 @@ size_t argumentEnd(const SourceCursor& cursor) {
     if (c == '(') ++depth;
     if (c == ')') --depth;
   }
-  raiseError(61);
+  raiseError(kErrUnclosedArguments);
 }
 
 // The cursor stands on "(".
@@ -63,8 +63,8 @@ void readArguments(Preprocessor& pp, SourceCursor& cursor, const Macro& macro,
   for (int i = 0; i < macro.paramCount; ++i) {
     skipBlanksAndComments(cursor);
     if (i > 0) {
-      if (cursor.at(')')) raiseError(62, macro.name);
-      if (!cursor.at(',')) raiseError(63, ",");
+      if (cursor.at(')')) raiseError(kErrTooFewMacroArguments, macro.name);
+      if (!cursor.at(',')) raiseError(kErrExpectArgumentComma, ",");
       ++cursor.position;
     }
     size_t end = argumentEnd(cursor);
@@ -72,7 +72,7 @@ void readArguments(Preprocessor& pp, SourceCursor& cursor, const Macro& macro,
     cursor.position = end;
   }
   skipBlanksAndComments(cursor);
-  if (!cursor.at(')')) raiseError(70, macro.name);
+  if (!cursor.at(')')) raiseError(kErrTooManyMacroArguments, macro.name);
   ++cursor.position;
 }
 

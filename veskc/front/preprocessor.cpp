@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 #include "diagnostic.h"
 #include "directives.h"
 #include "logical_line.h"

@@ -21,17 +21,16 @@ constexpr int32_t kMaxMacroParams = 17;
 // text may name its own macro; arguments and bodies nest by recursion. So that
 // any source of at most 60000 characters ends within a second and a few MiB,
 // the whole run may scan or produce at most kMaxExpansionWork characters of
-// macro expansion (error 69, "Internal error PP1.", the failure of a line's
-// expansion), and expansions (macro bodies and arguments) may nest at most
-// kMaxExpansionDepth deep (error 71, "Depth of pre-process level exceeded.").
+// macro expansion (kErrExpansionTooLarge, "Internal error PP1.", the failure
+// of a line's expansion), and expansions (macro bodies and arguments) may nest
+// at most kMaxExpansionDepth deep (kErrTooDeep, "Depth of pre-process level
+// exceeded.", as for too many nested conditional groups).
 // Both are far above what a program the lexer accepts (1000 tokens) can
 // need: a chain through all 199 macros nests about 200 deep, and 4 Mi
 // characters is some 70 times the largest source. bench/veskc_bounds_bench
 // measures the worst cases.
 constexpr int64_t kMaxExpansionWork = int64_t{1} << 22;
 constexpr int32_t kMaxExpansionDepth = 1000;
-constexpr uint32_t kExpansionTooLarge = 69;
-constexpr uint32_t kExpansionTooDeep = 71;
 
 struct Macro {
   std::string name;

@@ -1,13 +1,14 @@
-// readSourceFile.
+// readSourceFile. One character past the limit is read, so that a source of
+// exactly kMaxSourceBytes characters is told from a longer one.
 #include "source_file.h"
 
 #include <cstdio>
 
-bool readSourceFile(const std::string& path, std::string& source) {
+SourceRead readSourceFile(const std::string& path, std::string& source) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return SourceRead::Unreadable;
   source.clear();
-  while (source.size() < kMaxSourceBytes) {
+  while (source.size() <= kMaxSourceBytes) {
     int c = std::getc(file);
     if (c == EOF) break;
     if (c == '\r') {
@@ -19,5 +20,10 @@ bool readSourceFile(const std::string& path, std::string& source) {
   }
   bool readOk = !std::ferror(file);
   std::fclose(file);
-  return readOk;
+  if (!readOk) return SourceRead::Unreadable;
+  if (source.size() > kMaxSourceBytes) {
+    source.resize(kMaxSourceBytes);
+    return SourceRead::TooLong;
+  }
+  return SourceRead::Ok;
 }

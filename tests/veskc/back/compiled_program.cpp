@@ -12,7 +12,7 @@ std::unique_ptr<CompiledProgram> compileProgram(const std::string& text, bool op
   program->text = text;
   startLexer(*program->lexer, program->text, "t.vesk");
   EXPECT_TRUE(tokenize(*program->lexer)) << text;
-  startParser(*program->parser, *program->lexer, "t.vesk", false);
+  startParser(*program->parser, *program->lexer, "t.vesk");
   try {
     parseProgram(*program->parser);
     if (optimize) optimizeProgram(*program->parser);

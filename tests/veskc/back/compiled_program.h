@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ccl_error.h"
+#include "compile_error.h"
 
 #include "lexer.h"
 #include "parser.h"

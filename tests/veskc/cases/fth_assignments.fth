@@ -1,6 +1,6 @@
 // *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--
 // |                                                  
-// *  fth_assignments.vsk                             
+// *  fth_assignments.vesk                            
 // |                                                  
 // *                              ... by Tarnwick r3
 

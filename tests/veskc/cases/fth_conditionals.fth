@@ -1,6 +1,6 @@
 // *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--
 // |                                                  
-// *  fth_conditionals.vsk                            
+// *  fth_conditionals.vesk                           
 // |                                                  
 // *                              ... by Tarnwick r3
 

@@ -1,6 +1,6 @@
 // *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--
 // |                                                  
-// *  fth_declarations_only.vsk                       
+// *  fth_declarations_only.vesk                      
 // |                                                  
 // *                              ... by Tarnwick r3
 

@@ -1,6 +1,6 @@
 // *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--
 // |                                                  
-// *  fth_example_hints.vsk                           
+// *  fth_example_hints.vesk                          
 // |                                                  
 // *                              ... by Tarnwick r3
 

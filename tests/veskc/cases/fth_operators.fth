@@ -1,6 +1,6 @@
 // *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--
 // |                                                  
-// *  fth_operators.vsk                               
+// *  fth_operators.vesk                              
 // |                                                  
 // *                              ... by Tarnwick r3
 

@@ -21,7 +21,7 @@ std::string titleLine(const std::string& title) {
 }
 
 TEST(ForthGenerator, TitleIsPaddedTo48Characters) {
-  EXPECT_EQ(titleLine("p.vsk"), "// *  p.vsk" + std::string(43, ' '));
+  EXPECT_EQ(titleLine("p.vesk"), "// *  p.vesk" + std::string(42, ' '));
   EXPECT_EQ(titleLine(std::string(48, 't')), "// *  " + std::string(48, 't'));
   EXPECT_EQ(titleLine(std::string(70, 'l')), "// *  " + std::string(70, 'l'));
 }
@@ -80,7 +80,7 @@ TEST(ForthGenerator, InternalErrorsKeepTheTextWrittenBefore) {
     ASSERT_FALSE(program->error);
     Userdef& f = program->parser->userdefs[2];
     c.damage(f);
-    ForthOutput output = forthText(*program->parser, "t.vsk");
+    ForthOutput output = forthText(*program->parser, "t.vesk");
     ASSERT_TRUE(output.error);
     EXPECT_EQ(output.error->code, c.code);
     EXPECT_EQ(output.error->text, c.errorText);

@@ -164,10 +164,10 @@ TEST(ForthOnGforth, ProgramsShowTheirValuesWithEveryOption) {
   TempDir dir;
   std::string batch;
   for (const Program& program : kPrograms) {
-    writeFile(dir / (std::string(program.name) + ".vsk"), std::string(program.source));
+    writeFile(dir / (std::string(program.name) + ".vesk"), std::string(program.source));
     for (const std::vector<std::string>& mode : kModes) {
       std::vector<std::string> args = mode;
-      args.push_back(std::string(program.name) + ".vsk");
+      args.push_back(std::string(program.name) + ".vesk");
       ToolResult compiled = runTool("veskc", args, dir.path());
       ASSERT_EQ(compiled.exitCode, 0) << tag(program, mode) << ": " << compiled.err;
       EXPECT_EQ(compiled.err, "");

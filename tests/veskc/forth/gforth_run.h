@@ -1,4 +1,4 @@
-// Running compiled vesk programs on gforth. gforth loads prelude.fs first,
+// Running compiled vesk programs on gforth. gforth loads runtime/host.fs first,
 // which gives it the host engine's dialect, then the Forth text of one or
 // more programs; a batch of programs shares one gforth run.
 #pragma once

@@ -86,7 +86,7 @@ TEST(RandomPrograms, ShowWhatTheirEvaluationGivesWithAndWithoutOptimizing) {
     for (bool optimize : {false, true}) {
       auto compiled = compileProgram(c.text, optimize);
       ASSERT_FALSE(compiled->error) << "error " << compiled->error->code << " in\n" << c.text;
-      ForthOutput forth = forthText(*compiled->parser, "random.vsk");
+      ForthOutput forth = forthText(*compiled->parser, "random.vesk");
       ASSERT_FALSE(forth.error) << "error " << forth.error->code << " in\n" << c.text;
       batch += forth.text + runMainLine(tag(c, optimize));
     }

@@ -1,0 +1,11 @@
+# tarnwick_add_tool(NAME SOURCE...): one command-line tool. It is built into
+# build/bin like every executable and installed into bin/; its manual page,
+# man/NAME.1, is installed by the top-level rule that installs every page of
+# man/, so a tool added later needs nothing beyond this call.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+function(tarnwick_add_tool name)
+  add_executable(${name} ${ARGN})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

@@ -1,0 +1,62 @@
+// Opening the file an output path names, and locking it.
+//
+// | what the path names                    | result                                       |
+// |----------------------------------------|----------------------------------------------|
+// | "/dev/stdout", "/dev/stderr",          | Descriptor: a duplicate of descriptor N      |
+// | "/dev/fd/N", "/proc/self/fd/N"         | (1, 2 for the first two), written at its     |
+// |                                        | current position; it must be open for writing |
+// | nothing (a missing file, a dangling    | Missing: only its directory and name         |
+// | link)                                  |                                              |
+// | a regular file                         | Regular: opened without truncation, then     |
+// |                                        | locked (see below)                           |
+// | a character device, FIFO, other file   | Device: opened for writing; a FIFO waits for |
+// | that is neither regular nor a directory | its reader, as a shell redirection would     |
+// | a directory, a path the walk refuses   | failure                                      |
+// | (output_path.h), a file that cannot be |                                              |
+// | opened for writing                     |                                              |
+//
+// The kernel opens the path itself (without O_TRUNC or O_CREAT), so its own
+// permission checks and, where it enforces it, its protected-symlinks rule
+// decide; the walk of output_path.h then names the directory the file lives
+// in and must reach the same file.
+//
+// The lock: an exclusive flock() on the regular file, waited for without a
+// time limit. After it is granted the path is walked again; when it no
+// longer names the locked file (another run renamed a new file over it
+// meanwhile) the file is opened and locked again. The lock lives on the open
+// file, so it is held until the Target closes it, which a replacement does
+// only after its rename: a run that waited always reads the file the previous
+// run left. Runs that add to one file therefore take turns and lose nothing.
+//
+// For an update (add mode) the file must be a regular file that opens for
+// reading and writing; anything else fails, and a FIFO is opened without
+// waiting for a writer.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "output_path.h"
+
+enum class TargetKind { None, Descriptor, Missing, Regular, Device };
+
+struct Target {
+  Target() = default;
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target();
+  void reset();
+
+  TargetKind kind = TargetKind::None;
+  int fd = -1;              // Descriptor, Regular, Device
+  bool writable = false;    // fd is open for writing
+  struct stat st {};        // of fd
+  OutputLocation where;     // Missing, Regular
+};
+
+enum class OpenPurpose { Replace, Update };
+
+// Opens (and for a regular file locks) what `path` names. False on failure;
+// `target` is then reset.
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target);

@@ -1,0 +1,121 @@
+// The record of live temporary files and the stop-signal handler that removes
+// them. The record is a fixed table of plain slots so the handler reads it
+// without locks or allocation.
+#include "temp_files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr char kPrefix[] = ".tw";
+constexpr int kRandomLetters = 6;
+constexpr int kMaxNameTries = 100;
+
+struct Slot {
+  volatile sig_atomic_t used;
+  int dirFd;
+  char name[kTempNameBytes];
+};
+
+Slot gSlots[kMaxTemporaries];
+bool gHandlersInstalled = false;
+
+extern "C" void removeTemporariesAndStop(int sig) {
+  const int savedErrno = errno;
+  for (Slot& slot : gSlots)
+    if (slot.used) unlinkat(slot.dirFd, slot.name, 0);
+  // The handler was installed with SA_RESETHAND and SA_NODEFER, so the
+  // disposition is the default again and the signal takes effect right here.
+  raise(sig);
+  errno = savedErrno;
+}
+
+void installHandlers() {
+  if (gHandlersInstalled) return;
+  gHandlersInstalled = true;
+  for (int sig : kStopSignals) {
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+// Six letters from a mix of the clock, the process and a counter; a name
+// that exists already is simply tried again with the next mix.
+void makeName(char (&name)[kTempNameBytes]) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long counter = 0;
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
+                           (static_cast<unsigned long long>(getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15ull);
+  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
+  for (int i = 0; i < kRandomLetters; ++i) {
+    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
+    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
+  }
+  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+}
+
+Slot* findSlot(int dirFd, const char* name) {
+  for (Slot& slot : gSlots)
+    if (slot.used && slot.dirFd == dirFd && std::strcmp(slot.name, name) == 0) return &slot;
+  return nullptr;
+}
+
+}  // namespace
+
+StopSignalsBlocked::StopSignalsBlocked() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : kStopSignals) sigaddset(&stops, sig);
+  sigprocmask(SIG_BLOCK, &stops, &previous_);
+}
+
+StopSignalsBlocked::~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+int createTemporary(int dirFd, char (&name)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  installHandlers();
+  Slot* free = nullptr;
+  for (Slot& slot : gSlots)
+    if (!slot.used) free = &slot;
+  if (free == nullptr) {
+    errno = EMFILE;
+    return -1;
+  }
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(name);
+    int fd = openat(dirFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0) {
+      free->dirFd = dirFd;
+      std::memcpy(free->name, name, kTempNameBytes);
+      free->used = 1;
+    }
+    return fd;
+  }
+  return -1;
+}
+
+void dropTemporary(int dirFd, const char* name) {
+  StopSignalsBlocked blocked;
+  unlinkat(dirFd, name, 0);
+  if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
+}
+
+void forgetTemporary(int dirFd, const char* name) {
+  StopSignalsBlocked blocked;
+  if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
+}
