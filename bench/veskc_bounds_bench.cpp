@@ -12,6 +12,16 @@
 // (wall clock, worst of three) and its peak resident memory read from the
 // kernel; the program exits with 1 if any run takes a second or more or
 // 256 MiB or more.
+//
+//   veskc_bounds_bench [--quick] [path/to/veskc]
+//
+// --quick, for the test run: each case runs once, its time is the processor
+// time it used (user and system), which other work on a busy machine does not
+// inflate the way it does the wall clock, and the first run over a bound ends
+// the benchmark. Either way a run that passes a bound by far is stopped (5 s
+// of processor time, 30 s of wall clock, and 2 GiB of address space where no
+// sanitizer needs more), so a compiler whose expansion turned exponential
+// again fails the benchmark instead of hanging it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -19,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +45,10 @@ constexpr double kMaxSeconds = 1.0;
 constexpr long kMaxKiB = 256 * 1024;
 constexpr size_t kMaxSource = 60000;
 constexpr int kRuns = 3;
+// A run is stopped when it passes these.
+constexpr rlim_t kStopSeconds = 5;
+constexpr double kStopWallSeconds = 30;
+constexpr rlim_t kStopAddressSpace = rlim_t{2} << 30;
 // The program shapes are searched up to this size.
 constexpr int kMaxShapeSize = 4096;
 
@@ -115,9 +130,25 @@ std::vector<BenchCase> benchCases() {
 
 struct Measure {
   int exitCode = -1;
-  double seconds = 0;
+  double seconds = 0;     // wall clock
+  double cpuSeconds = 0;  // user and system
   long maxKiB = 0;
 };
+
+bool gQuick = false;
+
+double toSeconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// Applies the limits past which a run is stopped (in the child, before exec).
+void limitRun() {
+  struct rlimit cpu = {kStopSeconds, kStopSeconds + 1};
+  setrlimit(RLIMIT_CPU, &cpu);
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves terabytes of address space for itself.
+  struct rlimit space = {kStopAddressSpace, kStopAddressSpace};
+  setrlimit(RLIMIT_AS, &space);
+#endif
+}
 
 Measure runOnce(const std::string& veskc, const std::string& dir, const BenchCase& c) {
   std::vector<std::string> args{veskc};
@@ -134,15 +165,23 @@ Measure runOnce(const std::string& veskc, const std::string& dir, const BenchCas
     dup2(null, 0);
     dup2(null, 1);
     dup2(null, 2);
+    limitRun();
     execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
+  // Waits in steps of a millisecond, so that a run past the wall-clock stop
+  // can be killed.
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kStopWallSeconds)
+      kill(pid, SIGKILL);
+    usleep(1000);
+  }
   Measure m;
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  m.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
   m.maxKiB = usage.ru_maxrss;
   return m;
 }
@@ -156,10 +195,10 @@ void writeSource(const std::string& dir, const std::string& source) {
 bool measure(const std::string& veskc, const std::string& dir, const BenchCase& c) {
   writeSource(dir, c.source);
   Measure worst;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < (gQuick ? 1 : kRuns); ++i) {
     Measure m = runOnce(veskc, dir, c);
     worst.exitCode = m.exitCode;
-    worst.seconds = std::max(worst.seconds, m.seconds);
+    worst.seconds = std::max(worst.seconds, gQuick ? m.cpuSeconds : m.seconds);
     worst.maxKiB = std::max(worst.maxKiB, m.maxKiB);
   }
   bool within = worst.seconds < kMaxSeconds && worst.maxKiB < kMaxKiB && worst.exitCode <= 1;
@@ -188,15 +227,24 @@ int largestAccepted(const std::string& veskc, const std::string& dir, const Prog
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string veskc = argc > 1 ? argv[1] : VESKC_PATH;
+  int arg = 1;
+  if (arg < argc && std::string(argv[arg]) == "--quick") {
+    gQuick = true;
+    ++arg;
+  }
+  std::string veskc = arg < argc ? argv[arg] : VESKC_PATH;
   char dirName[] = "/tmp/veskc-bench-XXXXXX";
   if (mkdtemp(dirName) == nullptr) return 1;
   std::string dir = dirName;
 
   bool allWithin = true;
-  std::printf("%-56s %6s %5s %9s %9s\n", "case", "chars", "exit", "seconds", "MiB");
-  for (const BenchCase& c : benchCases()) allWithin = measure(veskc, dir, c) && allWithin;
+  std::printf("%-56s %6s %5s %9s %9s\n", "case", "chars", "exit", gQuick ? "cpu s" : "seconds", "MiB");
+  for (const BenchCase& c : benchCases()) {
+    if (gQuick && !allWithin) break;
+    allWithin = measure(veskc, dir, c) && allWithin;
+  }
   for (const ProgramShape& shape : programShapes()) {
+    if (gQuick && !allWithin) break;
     int n = largestAccepted(veskc, dir, shape);
     const std::string source = shape.source(n);
     const std::string name = shape.name + ", n=" + std::to_string(n);

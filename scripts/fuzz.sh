@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-libfuzzer/ and runs each for SECONDS
+# Builds the libFuzzer targets (the libfuzzer preset: clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer) in build-libfuzzer/ and runs each for SECONDS
 # seconds, one after the other:
 #
 #   bash scripts/fuzz.sh SECONDS [TARGET...]     (all targets when none named)
@@ -17,15 +17,19 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 build=build-libfuzzer
 
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  read -r -a targets < <(sed -n 's/^set(TARNWICK_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/fuzz_common.cmake)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  read -r -a targets < <(sed -n 's/^set(TARNWICK_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/fuzz_common.cmake) || true
+fi
+# A run of no targets would find nothing and pass.
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz.sh: no fuzz targets: none named and none read from fuzz/fuzz_common.cmake" >&2
+  exit 1
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_seed_corpus "${targets[@]/#/fuzz_}"
+# The libfuzzer preset builds in $build.
+cmake --preset libfuzzer >/dev/null
+cmake --build --preset libfuzzer -j "$(nproc)" --target fuzz_seed_corpus "${targets[@]/#/fuzz_}"
 
 # A small quarantine keeps AddressSanitizer's own memory out of the 256 MiB.
 export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10:detect_leaks=1

@@ -15,7 +15,7 @@
 #include "group_encoding.h"
 #include "ini_file.h"
 #include "monster_samples.h"
-#include "planar_reference.h"
+#include "planar_groups.h"
 #include "tool_run.h"
 
 namespace {

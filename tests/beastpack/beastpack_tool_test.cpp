@@ -9,7 +9,7 @@
 #include <map>
 
 #include "fixtures.h"
-#include "planar_reference.h"
+#include "planar_groups.h"
 #include "tool_run.h"
 
 namespace {
@@ -136,6 +136,9 @@ TEST(BeastpackTool, DefinitionWithoutFrontPictureEndsAfterTheTitle) {
       {"[ALTMONGRAPH]\ntitle = Cave troll \nside=s.bmp\n", "Cave troll"},
       {"[altmongraph]\r\nTITLE=\"\"\r\nFRONT=\r\n", ""},
       {"[ALTMONGRAPH]\n;front=f.bmp\ntitle='Ogre'\n", "Ogre"},
+      // Values are at most 2047 characters long: one more is cut.
+      {"[ALTMONGRAPH]\ntitle=" + std::string(2047, 't') + "\n", std::string(2047, 't')},
+      {"[ALTMONGRAPH]\ntitle=" + std::string(2048, 't') + "\n", std::string(2047, 't')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ini);

@@ -21,7 +21,8 @@ const std::string kDefault = "<default>";
 
 std::vector<IniCase> iniCases() {
   std::string longValue(3000, 'x');
-  std::string limit(kMaxIniValueLength, 'x');
+  // Values are at most 2047 characters long.
+  std::string limit(2047, 'x');
   return {
       {"plain", "[S]\nk=v\n", "S", "k", "v"},
       {"section and key ignore case", "[altMonGraph]\nFront=a.BMP\n", "ALTMONGRAPH", "fRONT",
@@ -57,6 +58,7 @@ std::vector<IniCase> iniCases() {
       {"bytes pass through", "[S]\nk=\xE9t\xE9\n", "S", "k", "\xE9t\xE9"},
       {"value cut to the limit", "[S]\nk=" + longValue + "\n", "S", "k", limit},
       {"value at the limit kept", "[S]\nk=" + limit + "\n", "S", "k", limit},
+      {"one character past the limit cut", "[S]\nk=" + limit + "y\n", "S", "k", limit},
       {"quotes removed before the cut", "[S]\nk=\"" + limit + "\"\n", "S", "k", limit},
   };
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "failures.h"
-#include "planar_reference.h"
+#include "planar_groups.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 // of its own (the tools it starts inherit it), so its mounts are invisible to
 // the rest of the machine and vanish with the process. Where mounting is not
 // allowed, a non-root user still gets read-only places from permission bits;
-// root gets none, and the tests that need one skip themselves.
+// root gets none, and the tests that need one skip themselves (in CI, as
+// root, they fail instead: see read_only_run.h).
 #pragma once
 
 #include <cstddef>

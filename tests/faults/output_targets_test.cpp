@@ -14,6 +14,7 @@
 
 #include "fault_sandbox.h"
 #include "file_tree.h"
+#include "read_only_run.h"
 #include "tool_run.h"
 #include "writing_tools.h"
 
@@ -206,7 +207,7 @@ TEST_P(OutputTargets, RewrittenInPlaceWhereRenameCannotReplace) {
     EXPECT_EQ(factsOf(written(output)).inode, before.inode);
     EXPECT_EQ(factsOf(written(output)).uid, kNobodyId);
   }
-  if (!canMount()) GTEST_SKIP() << "no mount namespace here for the bind-mounted file";
+  if (!canMount()) SKIP_WITHOUT_MOUNTS("no mount namespace here for the bind-mounted file");
   {
     SCOPED_TRACE("bind-mounted file");
     std::string source = makeDir("source") + "/data";
@@ -232,7 +233,7 @@ TEST_P(OutputTargets, InPlaceRewriteOnFullDiskChangesNothing) {
 
   ScopedMount mount;
   std::string full = makeDir("full");
-  if (!mountTmpfs(full, kSmallDiskBytes, mount)) GTEST_SKIP() << "no tmpfs can be mounted here";
+  if (!mountTmpfs(full, kSmallDiskBytes, mount)) SKIP_WITHOUT_MOUNTS("no tmpfs can be mounted here");
   output = full + "/linked";
   writeFile(written(output), Bytes{});
   ASSERT_EQ(link(written(output).c_str(), (full + "/other_name").c_str()), 0);

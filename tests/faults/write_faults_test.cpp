@@ -13,6 +13,7 @@
 
 #include "fault_sandbox.h"
 #include "file_tree.h"
+#include "read_only_run.h"
 #include "tool_run.h"
 #include "writing_tools.h"
 
@@ -106,7 +107,7 @@ TEST_P(WriteFaults, WritesWhenNothingIsInTheWay) {
 TEST_P(WriteFaults, DirectoryThatCannotBeWritten) {
   ScopedMount mount;
   std::string locked = lockedDir(mount);
-  if (locked.empty()) GTEST_SKIP() << "no read-only directory can be made here (root without mount)";
+  if (locked.empty()) SKIP_WITHOUT_MOUNTS("no read-only directory can be made here (root without mount)");
   expectFailure(locked + "/old", tool().openFailure);
   expectFailure(locked + "/new", tool().openFailure);
 }
@@ -114,7 +115,7 @@ TEST_P(WriteFaults, DirectoryThatCannotBeWritten) {
 TEST_P(WriteFaults, FullDisk) {
   ScopedMount mount;
   std::string full = fullDisk(mount);
-  if (full.empty()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  if (full.empty()) SKIP_WITHOUT_MOUNTS("no tmpfs can be mounted here");
   expectFailure(full + "/old", tool().writeFailure);
   expectFailure(full + "/new", missingOutputOnFullDisk());
 }
@@ -151,7 +152,7 @@ TEST_P(WriteFaults, ReadOnlyFile) {
     writeFile(output + suffixes[i], tool().existing);
     ScopedMount mount;
     if (!makeReadOnly(output + suffixes[i], mount))
-      GTEST_SKIP() << "no read-only file can be made here (root without mount)";
+      SKIP_WITHOUT_MOUNTS("no read-only file can be made here (root without mount)");
     expectFailure(output, tool().openFailure);
   }
 }
@@ -160,6 +161,8 @@ TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
   ScopedMount lockedMount, fullMount;
   std::string locked = lockedDir(lockedMount);
   std::string full = fullDisk(fullMount);
+  // Without mounts the links into a locked directory and onto a full disk are left out; CI must have them.
+  if ((locked.empty() || full.empty()) && mountsRequired()) ADD_FAILURE() << "no mounts here (required in CI as root)";
   std::string links = makeDir("links");
   existingOutput(links + "/plain");
   const std::string suffix = tool().writtenSuffix;

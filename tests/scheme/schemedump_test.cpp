@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "read_only_run.h"
 #include "skin_bytes.h"
 #include "tool_run.h"
 
@@ -81,11 +82,15 @@ TEST_F(Schemedump, Failures) {
                 "ERR! your file is in invalid format\n");
 }
 
+// Root ignores permission bits, so the file is bound read-only for the tool:
+// a schemedump that opened its input for update would fail here.
 TEST_F(Schemedump, ReadOnlyFileIsListedAndLeftAlone) {
+  if (!canBindReadOnly()) SKIP_WITHOUT_MOUNTS("no read-only bind mount can be made here");
   Bytes file = skinFileBytes({kExample});
   writeFile(dir / "skindef.bin", file);
   ASSERT_EQ(chmod((dir / "skindef.bin").c_str(), 0444), 0);
-  expectLines(runTool("schemedump", {"skindef.bin", "ignored"}, dir.path()), kExampleLine);
+  expectLines(runToolOverReadOnly(dir / "skindef.bin", "schemedump", {"skindef.bin", "ignored"}, dir.path()),
+              kExampleLine);
   EXPECT_EQ(readFile(dir / "skindef.bin"), file);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"skindef.bin"});
 }

@@ -303,6 +303,15 @@ TEST_F(Schemegen, FilesThatCannotBeOpened) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "ERR! open your file\n");
   }
+  // The file is opened before the skin definition is built: with a list of
+  // 256 IDs, which no definition can hold, the file is still what is reported.
+  for (const char* mode : {"new", "add"}) {
+    SCOPED_TRACE(mode);
+    ToolResult result = run(std::vector<std::string>{"no/such/dir/skindef.bin", mode} + splitWords(kNineIds) +
+                            bracketedList(256) + bracketedList(0));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "ERR! open your file\n");
+  }
   EXPECT_EQ(dir.list(), std::vector<std::string>{"folder"});
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }

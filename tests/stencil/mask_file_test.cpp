@@ -9,9 +9,14 @@
 
 namespace {
 
+// The largest mask file, 307200 bytes, as the format defines it: written out
+// here rather than taken from mask_file.h, so that a wrong constant there
+// shows.
+constexpr uint32_t kLargestFile = 307200;
+
 struct FileBuffer {
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(kMaskFileBufferSize, 0);
-  ByteBuffer buffer() { return makeByteBuffer(bytes.data(), kMaskFileBufferSize); }
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(kLargestFile, 0);
+  ByteBuffer buffer() { return makeByteBuffer(bytes.data(), kLargestFile); }
 };
 
 bool readBytes(const Bytes& file, MaskSet& set) {
@@ -88,9 +93,8 @@ TEST(MaskFile, OffsetsAreFollowedWithinTheBuffer) {
     uint32_t offset;
     bool valid;
   } cases[] = {
-      {kMaskFileBufferSize, false},      {kMaskFileBufferSize + 5, false},
-      {kMaskFileBufferSize - 11, false}, {kMaskFileBufferSize - 12, true},
-      {1000, true},                      {0xFFFFFFFE, false},
+      {307200, false}, {307205, false}, {307189, false},
+      {307188, true},  {1000, true},    {0xFFFFFFFE, false},
   };
   for (const Case& c : cases) {
     Bytes file = {1, 0, 0, 0};
@@ -119,10 +123,10 @@ TEST(MaskFile, SharedOffsetsOddWidthsAndBitsPastTheEnd) {
 
   // A record whose bits run past byte 307200 is invalid.
   Bytes big = {1, 0, 0, 0};
-  putU32(big, kMaskFileBufferSize - 20);
+  putU32(big, 307180);
   FileBuffer fb;
   std::copy(big.begin(), big.end(), fb.bytes.begin());
-  uint8_t* rec = fb.bytes.data() + kMaskFileBufferSize - 20;
+  uint8_t* rec = fb.bytes.data() + 307180;
   rec[8] = 16;  // width 16
   rec[10] = 5;  // height 5: 10 bytes of bits, 2 more than remain
   ByteBuffer b = fb.buffer();
@@ -133,17 +137,18 @@ TEST(MaskFile, SharedOffsetsOddWidthsAndBitsPastTheEnd) {
 }
 
 TEST(MaskFile, WriterStopsAtTheBufferSize) {
+  EXPECT_EQ(kMaskFileBufferSize, kLargestFile);
   // One record: 4 + 4 + 12 + L bytes. L = 307180 fills the buffer exactly.
-  for (uint32_t length : {kMaskFileBufferSize - 20, kMaskFileBufferSize - 19}) {
+  for (uint32_t length : {307180u, 307181u}) {
     MaskSet set;
     set.records.emplace_back();
     set.records[0].bits.resize(length);
     std::fill_n(set.records[0].bits.data, length, 0);
     bool ok = false;
     Bytes file = writeBytes(set, &ok);
-    EXPECT_EQ(ok, length == kMaskFileBufferSize - 20) << length;
+    EXPECT_EQ(ok, length == 307180) << length;
     if (ok) {
-      EXPECT_EQ(file.size(), kMaskFileBufferSize);
+      EXPECT_EQ(file.size(), 307200u);
     }
   }
 }

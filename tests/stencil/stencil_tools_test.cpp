@@ -10,6 +10,7 @@
 
 #include "fixtures.h"
 #include "mask_file.h"
+#include "read_only_run.h"
 #include "tool_run.h"
 
 namespace {
@@ -48,6 +49,25 @@ void expectBits(const MaskRecord& r, const std::function<bool(int c, int row)>& 
   for (int row = 0; row < r.height; ++row)
     for (int c = 0; c < r.width; ++c)
       ASSERT_EQ(bitAt(r, c, row), expected(c, row)) << "column " << c << " row " << row;
+}
+
+// A mask file of one width x height mask (its source and destination 0)
+// whose bits are all set.
+Bytes oneMaskFile(uint16_t width, uint16_t height) {
+  Bytes file = {1, 0, 0, 0, 8, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) putU16(file, 0);
+  putU16(file, width);
+  putU16(file, height);
+  file.resize(file.size() + size_t{width} * height / 8, 0xFF);
+  return file;
+}
+
+// A mask file that holds the most masks a file can: 255, every one empty.
+Bytes fullMaskFile() {
+  Bytes file = {255, 0, 0, 0};
+  for (int i = 0; i < 255; ++i) putU32(file, 4 + 4 * 255);
+  file.resize(file.size() + 12, 0);
+  return file;
 }
 
 ToolResult expectOk(const std::string& tool, const std::vector<std::string>& args) {
@@ -295,6 +315,74 @@ TEST(StencilTools, AddModeRefusalsLeaveTheFileAlone) {
   EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
 }
 
+// A mask file may be 307200 bytes long and no longer. Adding a 1744 x 1409
+// mask (307162 bytes of bits) to a file of one 16 x 1 mask (2 bytes) gives
+// 4 + 2 x 4 + (12 + 2) + (12 + 307162) = 307200 bytes; beside a 24 x 1 mask
+// (3 bytes) the file would be one byte longer.
+TEST(StencilTools, FileOfExactly307200BytesIsTheLargest) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 1, [](int x, int) { return x % 2; });
+  const std::vector<std::string> args = {mask, "add", img, pal, "0", "0", "0", "1744", "1409", "0", "0"};
+
+  writeFile(mask, oneMaskFile(16, 1));
+  expectOk("stencilgen2", args);
+  EXPECT_EQ(readFile(mask).size(), 307200u);
+  MaskSet set = readMasks(mask);
+  ASSERT_EQ(set.count(), 2u);
+  EXPECT_EQ(set.records[1].width, 1744);
+  EXPECT_EQ(set.records[1].height, 1409);
+
+  const Bytes oneByteMore = oneMaskFile(24, 1);
+  writeFile(mask, oneByteMore);
+  ToolResult r = runTool("stencilgen2", args);
+  EXPECT_EQ(r.err, "ERR! construction failure\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(readFile(mask), oneByteMore);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
+}
+
+// The mask file is opened before the new mask is built: with both faults at
+// once, the file is what is reported.
+TEST(StencilTools, FileThatCannotBeOpenedIsReportedBeforeTheNewMask) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 1, [](int, int) { return 1; });
+  // A file in a missing directory, and a 65520 x 40 mask that no file can hold.
+  ToolResult r = runTool("stencilgen2", {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"});
+  EXPECT_EQ(r.err, "ERR! open your file\n");
+  EXPECT_EQ(r.exitCode, 1);
+
+  // The masks of stencilgen and stencilgen3 always fit a new file, so theirs
+  // is add mode: a file that already holds 255 masks, and one with no room
+  // left for 14 bytes (a 80 x 30717 mask: 20 + 307170 bytes), each bound
+  // read-only so that even root cannot open it for update.
+  if (!canBindReadOnly()) SKIP_WITHOUT_MOUNTS("no read-only bind mount can be made here");
+  struct Case {
+    const char* tool;
+    Bytes file;
+    std::vector<std::string> numbers;
+    const char* maskFault;  // reported when the file can be opened
+  } cases[] = {
+      {"stencilgen", fullMaskFile(), {"0", "0", "0", "0"}, "ERR! too many masks\n"},
+      {"stencilgen3", oneMaskFile(80, 30717), {"0", "0", "0"}, "ERR! construction failure\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    writeFile(mask, c.file);
+    std::vector<std::string> args = {mask, "add", img, pal, "0"};
+    args.insert(args.end(), c.numbers.begin(), c.numbers.end());
+    EXPECT_EQ(runTool(c.tool, args).err, c.maskFault);
+    r = runToolOverReadOnly(mask, c.tool, args);
+    EXPECT_EQ(r.err, "ERR! open your file\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFile(mask), c.file);
+  }
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
+}
+
 TEST(StencilTools, FailedRunsNeverDamageAFile) {
   Scene s;
   std::string pal = s.path("p.pal"), mask = s.path("m.bin");
@@ -354,7 +442,6 @@ TEST(Stencildump, WritesBitmapsAndPrintsTheRebuildingLines) {
   ByteBuffer b = makeByteBuffer(buffer.data(), kMaskFileBufferSize);
   ASSERT_TRUE(writeMaskSet(set, b));
   writeFile(mask, Bytes(buffer.begin(), buffer.begin() + b.position));
-  ASSERT_EQ(chmod(mask.c_str(), 0444), 0);  // read-only files are dumped too
 
   ToolResult r = runTool("stencildump", {mask, s.path("m")});
   EXPECT_EQ(r.err, "");
@@ -378,19 +465,45 @@ TEST(Stencildump, WritesBitmapsAndPrintsTheRebuildingLines) {
   EXPECT_EQ(empty.list(), (std::vector<std::string>{"e.bin"}));
 }
 
+// Root ignores permission bits, so the mask file is bound read-only for the
+// tool: a stencildump that opened its input for update would fail here.
+TEST(Stencildump, ReadOnlyMaskFileIsDumpedAndLeftAlone) {
+  if (!canBindReadOnly()) SKIP_WITHOUT_MOUNTS("no read-only bind mount can be made here");
+  Scene s;
+  std::string mask = s.path("m.bin");
+  MaskSet set;
+  MaskRecord& record = set.records.emplace_back();
+  record.srcX = 1;
+  record.srcY = 22;
+  record.destX = 333;
+  record.destY = 5;
+  record.width = 16;
+  record.height = 1;
+  const uint8_t bits[2] = {0xF0, 0x0F};
+  record.bits.resize(2, bits);
+  std::vector<uint8_t> buffer(kMaskFileBufferSize);
+  ByteBuffer b = makeByteBuffer(buffer.data(), kMaskFileBufferSize);
+  ASSERT_TRUE(writeMaskSet(set, b));
+  Bytes file(buffer.begin(), buffer.begin() + b.position);
+  writeFile(mask, file);
+  ASSERT_EQ(chmod(mask.c_str(), 0444), 0);
+
+  ToolResult r = runToolOverReadOnly(mask, "stencildump", {mask, "m"}, s.dir.path());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "stencilgen mask.bin new \"m00.bmp\" \"m.pal\" 1     1  22   333   5\n");
+  EXPECT_EQ(readFile(mask), file);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"m.bin", "m00.bmp", "p.pal"}));
+}
+
 TEST(Stencildump, Failures) {
   Scene s;
   writeFile(s.path("bad.bin"), Bytes{0, 1, 0, 0});
   // The second mask's rows need 125000 bytes: the first is written and printed.
+  // Two records, at 12 and at 24; the first is empty (0 x 0).
   Bytes big = {2, 0, 0, 0, 12, 0, 0, 0, 24, 0, 0, 0};
   for (int i = 0; i < 6; ++i) putU16(big, 0);
-  putU16(big, 0);   // record 1 at 24 ...
-  putU16(big, 0);
-  for (int i = 0; i < 4; ++i) putU16(big, 0);
-  big.resize(24 + 8, 0);
-  big[24 + 8] = 0;
   Bytes rec1 = {0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0x09, 0x3D};  // 64 x 15625
-  big.resize(24);
   big.insert(big.end(), rec1.begin(), rec1.end());
   big.resize(24 + 12 + 125000, 0);
   writeFile(s.path("big.bin"), big);

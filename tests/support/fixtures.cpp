@@ -13,7 +13,7 @@ Bytes makeRiffPalette(const std::vector<Rgb>& entries, int count, uint16_t versi
     data.push_back(static_cast<uint8_t>(c));
     data.push_back(static_cast<uint8_t>(c >> 8));
     data.push_back(static_cast<uint8_t>(c >> 16));
-    data.push_back(0);
+    data.push_back(static_cast<uint8_t>(c >> 24));
   }
   Bytes file = {'R', 'I', 'F', 'F'};
   putU32(file, static_cast<uint32_t>(4 + 8 + data.size() + (data.size() & 1)));

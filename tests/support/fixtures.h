@@ -13,7 +13,8 @@ using Rgb = uint32_t;
 constexpr Rgb rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
 
 // A RIFF "PAL " file: "RIFF" size "PAL " "data" size version count entries.
-// `entries` gives red, green, blue (flags 0); `count` defaults to its size.
+// `entries` gives red, green, blue, and in bits 24-31 the entry's flags byte
+// (0 for a plain colour); `count` defaults to its size.
 Bytes makeRiffPalette(const std::vector<Rgb>& entries, int count = -1, uint16_t version = 0x0300);
 
 // The 16 colours used by most tool tests: index i is (i*16, 255 - i*16, i*8).

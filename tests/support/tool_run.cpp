@@ -25,6 +25,12 @@ std::string toolPath(const std::string& name) { return std::string(TARNWICK_BIN_
 
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
                    const std::string& cwd, long fileSizeLimit) {
+  return runToolPrepared(tool, args, cwd, fileSizeLimit, [] { return true; });
+}
+
+ToolResult runToolPrepared(const std::string& tool, const std::vector<std::string>& args,
+                           const std::string& cwd, long fileSizeLimit,
+                           const std::function<bool()>& prepare) {
   std::string path = toolPath(tool);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -47,6 +53,7 @@ ToolResult runTool(const std::string& tool, const std::vector<std::string>& args
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+    if (!prepare()) _exit(kNotStarted);
     execv(path.c_str(), argv.data());
     _exit(127);
   }

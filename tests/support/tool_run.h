@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ std::string toolPath(const std::string& name);
 // stand in for a full disk.
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
                    const std::string& cwd = "", long fileSizeLimit = -1);
+
+// runTool with `prepare` called in the child just before the tool starts (its
+// standard streams already in place). When it returns false the tool is not
+// started and the child exits with kNotStarted.
+constexpr int kNotStarted = 125;
+ToolResult runToolPrepared(const std::string& tool, const std::vector<std::string>& args,
+                           const std::string& cwd, long fileSizeLimit,
+                           const std::function<bool()>& prepare);
 
 // A fresh directory under the system's temporary folder, removed with
 // everything in it when the object is destroyed.

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "group_encoding.h"
-#include "picture_grid.h"
+#include "planar_groups.h"
 
 namespace {
 

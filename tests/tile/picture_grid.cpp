@@ -1,15 +1,7 @@
-// Decoding picture files for the tests, one plane bit at a time.
+// Decoding picture files for the tests, group by group.
 #include "picture_grid.h"
 
 #include <gtest/gtest.h>
-
-uint8_t groupColumnIndex(const uint8_t* group, int column) {
-  int half = column / 8, bit = 7 - column % 8;
-  uint8_t index = 0;
-  for (int plane = 0; plane < 4; ++plane)
-    index |= static_cast<uint8_t>(((group[2 * plane + half] >> bit) & 1) << plane);
-  return index;
-}
 
 PictureGrid readPicture(const Bytes& file) {
   PictureGrid grid;

@@ -1,11 +1,12 @@
-// Reading picture files back into colour indices for the tests, straight from
-// the group layout (byte 2p + h of a group holds in bit 7 - j the plane-p bit
-// of column 8h + j), independent of the encoder's pack-and-permute method.
+// Reading picture files back into grids of colour indices for the tests,
+// through the test side's own group decoder (planar_groups.h), and the grids
+// the picture tools should make of an image.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "planar_groups.h"
 #include "tool_run.h"
 
 // A picture as a grid of colour indices: `width` columns, `rows` rows.
@@ -16,9 +17,6 @@ struct PictureGrid {
 
   bool operator==(const PictureGrid&) const = default;
 };
-
-// Colour index of column c (0-15) of an 8-byte group.
-uint8_t groupColumnIndex(const uint8_t* group, int column);
 
 // Decodes a whole picture file: the stored width, then the rows. A file whose
 // length is not a whole number of rows fails the current test.

@@ -188,7 +188,14 @@ TEST_F(PictureTools, PictureFileThatCannotBeOpened) {
     SCOPED_TRACE(target);
     expectFailure(runTool("tilegen", {target, image, dir / "p.pal"}), "ERR! open your pict file\n");
   }
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"folder", "one.bmp", "p.pal"}));
+  // A picture is built before its file is opened: one too large for the
+  // buffer is reported even when the file could not be opened either.
+  std::string big = writeImage("big.bmp", 320, 640, std::vector<uint8_t>(320 * 640, 4));
+  for (const std::string& tool : kTools) {
+    SCOPED_TRACE(tool);
+    expectFailure(runTool(tool, {dir / "no/such/dir/out.bin", big, dir / "p.pal"}), "ERR! pict construction\n");
+  }
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"big.bmp", "folder", "one.bmp", "p.pal"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
 
