@@ -125,10 +125,11 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     // add to it take turns.
     FileCloser existing(output.openForUpdate(maskPath));
     if (existing.get() == nullptr) return fail("ERR! open your file\n");
-    if (!readFileBlock(existing.get(), gFileBuffer, kMaskFileBufferSize))
-      return fail("ERR! read your file\n");
-    ByteBuffer in = makeByteBuffer(gFileBuffer, kMaskFileBufferSize);
-    if (!readMaskSet(in, set)) return fail("ERR! your file is in invalid format\n");
+    switch (loadMaskFile(existing.get(), gFileBuffer, set)) {
+      case MaskLoad::ReadError: return fail("ERR! read your file\n");
+      case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+      case MaskLoad::Ok: break;
+    }
   }
   if (!output.open(maskPath)) return fail("ERR! open your file\n");
 
