@@ -1,4 +1,4 @@
-#include "picture_writers.h"
+#include "image_writers.h"
 
 #include <array>
 #include <string>
@@ -19,16 +19,16 @@ void putBe32(Bytes& out, uint32_t v) {
 
 void append(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 
-const uint8_t* pixelAt(const RgbaPicture& p, uint32_t x, uint32_t y) {
+const uint8_t* pixelAt(const RgbaImage& p, uint32_t x, uint32_t y) {
   return &p.rgba[4 * (static_cast<size_t>(y) * p.width + x)];
 }
 
-uint8_t grayAt(const RgbaPicture& p, uint32_t x, uint32_t y) {
+uint8_t grayAt(const RgbaImage& p, uint32_t x, uint32_t y) {
   const uint8_t* px = pixelAt(p, x, y);
   return static_cast<uint8_t>((px[0] + px[1] + px[2]) / 3);
 }
 
-// The palette index that patternPicture puts at (x, y).
+// The palette index that patternImage puts at (x, y).
 uint8_t patternIndex(uint32_t x, uint32_t y) { return static_cast<uint8_t>((x + 2 * y) % 16); }
 
 // --- PNG ------------------------------------------------------------------
@@ -93,7 +93,7 @@ PngFormat pngFormat(PngKind kind) {
 }
 
 // The samples of one pixel, each `depth` bits wide.
-std::vector<uint32_t> pngSamples(const RgbaPicture& p, PngKind kind, uint32_t x, uint32_t y) {
+std::vector<uint32_t> pngSamples(const RgbaImage& p, PngKind kind, uint32_t x, uint32_t y) {
   const uint8_t* px = pixelAt(p, x, y);
   switch (kind) {
     case PngKind::Gray: return {grayAt(p, x, y)};
@@ -108,9 +108,9 @@ std::vector<uint32_t> pngSamples(const RgbaPicture& p, PngKind kind, uint32_t x,
 }
 
 // The filtered rows of one (sub)image. Filter types cycle through all five;
-// they are applied to nothing, so the decoded picture differs from the
+// they are applied to nothing, so the decoded image differs from the
 // source, which does not matter for a seed.
-void putPngRows(Bytes& raw, const RgbaPicture& p, PngKind kind, uint32_t x0, uint32_t y0,
+void putPngRows(Bytes& raw, const RgbaImage& p, PngKind kind, uint32_t x0, uint32_t y0,
                 uint32_t dx, uint32_t dy) {
   const int depth = pngFormat(kind).depth;
   for (uint32_t y = y0, row = 0; y < p.height; y += dy, ++row) {
@@ -162,8 +162,8 @@ class BitPacker {
 
 }  // namespace
 
-RgbaPicture patternPicture(uint32_t width, uint32_t height) {
-  RgbaPicture p;
+RgbaImage patternImage(uint32_t width, uint32_t height) {
+  RgbaImage p;
   p.width = width;
   p.height = height;
   const std::vector<Rgb> colors = testPaletteColors();
@@ -176,7 +176,7 @@ RgbaPicture patternPicture(uint32_t width, uint32_t height) {
   return p;
 }
 
-Bytes makePng(const RgbaPicture& p, PngKind kind, bool interlaced) {
+Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PngFormat format = pngFormat(kind);
   Bytes header;
@@ -209,7 +209,7 @@ Bytes makePng(const RgbaPicture& p, PngKind kind, bool interlaced) {
   return out;
 }
 
-Bytes makeGif(const RgbaPicture& p, bool interlaced, bool transparent) {
+Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
   Bytes out;
   append(out, "GIF89a");
   out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
@@ -282,7 +282,7 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   return out;
 }
 
-Bytes makeTga(const RgbaPicture& p) {
+Bytes makeTga(const RgbaImage& p) {
   Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
                          static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 24, 0x20});
@@ -294,7 +294,7 @@ Bytes makeTga(const RgbaPicture& p) {
   return out;
 }
 
-Bytes makePpm(const RgbaPicture& p) {
+Bytes makePpm(const RgbaImage& p) {
   Bytes out;
   append(out, "P6\n# seed\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n");
   for (uint32_t y = 0; y < p.height; ++y)
