@@ -3,7 +3,7 @@
 #include "bmp_reader.h"
 #include "color_octree.h"
 #include "decoded_image.h"
-#include "image_loader.h"
+#include "picture_loader.h"
 
 bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   int64_t count = static_cast<int64_t>(newWidth) * newHeight;
@@ -39,6 +39,6 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
 bool loadIndexImage(const std::string& path, IndexImage& image) {
   DecodedImage decoded;
   if (loadBmpFile(path, decoded) == BmpStatus::Ok) return mapDecodedImage(decoded, image);
-  if (!loadImage(path, decoded)) return false;
+  if (!loadPicture(path, decoded)) return false;
   return mapDecodedImage(decoded, image);
 }

@@ -1,5 +1,5 @@
-// IndexImage: an image as one palette-index byte per pixel, rows from the
-// top, and loadIndexImage, which decodes an image file and maps every pixel
+// IndexImage: a picture as one palette-index byte per pixel, rows from the
+// top, and loadIndexImage, which decodes a picture file and maps every pixel
 // to the nearest colour of a 16-colour palette through ColorOctree.
 #pragma once
 
@@ -31,5 +31,5 @@ struct DecodedImage;
 // (320 x 1000), the accepted depths (1, 4, 8, 24, 32) and the octree lookup.
 bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image);
 
-// Tries our BMP reader, then the general image loader.
+// Tries our BMP reader, then the general picture loader.
 bool loadIndexImage(const std::string& path, IndexImage& image);

@@ -2,7 +2,6 @@
 
 #include "decoded_image.h"
 #include "file_block.h"
-#include "little_endian.h"
 #include "riff_reader.h"
 
 bool loadPalette(const std::string& path, Palette& palette) {
@@ -21,8 +20,8 @@ bool loadPalette(const std::string& path, Palette& palette) {
   if (fseeko(file.get(), static_cast<off_t>(data.dataOffset), SEEK_SET) != 0) return false;
   if (std::fread(bytes, 1, data.size, file.get()) != data.size) return false;
 
-  unsigned version = readLe16(bytes);
-  unsigned entries = readLe16(bytes + 2);
+  unsigned version = bytes[0] | (bytes[1] << 8);
+  unsigned entries = bytes[2] | (bytes[3] << 8);
   if (version != 0x0300 || entries < 16 || entries > 256) return false;
 
   for (int i = 0; i < kPaletteColors; ++i) {

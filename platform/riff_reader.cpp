@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "little_endian.h"
-
 bool findRiffChunk(std::FILE* file, uint64_t begin, uint64_t end, std::string_view id,
                    RiffChunk& chunk) {
   if (id.size() != 4) return false;
@@ -14,7 +12,8 @@ bool findRiffChunk(std::FILE* file, uint64_t begin, uint64_t end, std::string_vi
       return false;
     uint8_t header[8];
     if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
-    uint32_t size = readLe32(header + 4);
+    uint32_t size = header[4] | (header[5] << 8) | (header[6] << 16) |
+                    (static_cast<uint32_t>(header[7]) << 24);
     if (std::memcmp(header, id.data(), 4) == 0) {
       chunk.dataOffset = offset + 8;
       chunk.size = size;

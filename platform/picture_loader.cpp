@@ -1,4 +1,4 @@
-#include "image_loader.h"
+#include "picture_loader.h"
 
 #include <sys/stat.h>
 
@@ -60,7 +60,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool loadImage(const std::string& path, DecodedImage& image) {
+bool loadPicture(const std::string& path, DecodedImage& image) {
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes) || !decoderMaySee(bytes.data(), bytes.size())) return false;
   const int size = static_cast<int>(bytes.size());
