@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fixtures.h"
+#include "little_endian.h"
 
 namespace {
 
@@ -58,10 +59,8 @@ Bytes zlibStored(const Bytes& raw) {
     size_t n = std::min<size_t>(raw.size() - at, 65535);
     bool last = at + n == raw.size();
     out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<uint8_t>(n));
-    out.push_back(static_cast<uint8_t>(n >> 8));
-    out.push_back(static_cast<uint8_t>(~n));
-    out.push_back(static_cast<uint8_t>(~n >> 8));
+    appendLe16(out, static_cast<uint32_t>(n));
+    appendLe16(out, static_cast<uint32_t>(~n));
     out.insert(out.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
     at += n;
   } while (at < raw.size());
@@ -212,14 +211,16 @@ Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
 Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
   Bytes out;
   append(out, "GIF89a");
-  out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 0xF3, 0, 0});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.insert(out.end(), {0xF3, 0, 0});
   for (Rgb c : testPaletteColors())
     out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
   if (transparent) out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
-  out.insert(out.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8),
-                         static_cast<uint8_t>(interlaced ? 0x40 : 0)});
+  out.insert(out.end(), {0x2C, 0, 0, 0, 0});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.push_back(static_cast<uint8_t>(interlaced ? 0x40 : 0));
 
   // Literal codes only: a clear code before the table would make the codes
   // one bit wider, so the 5-bit codes stay valid.
@@ -284,8 +285,9 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
 
 Bytes makeTga(const RgbaImage& p) {
   Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 24, 0x20});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.insert(out.end(), {24, 0x20});
   for (uint32_t y = 0; y < p.height; ++y)
     for (uint32_t x = 0; x < p.width; ++x) {
       const uint8_t* px = pixelAt(p, x, y);
