@@ -6,7 +6,7 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
@@ -14,6 +14,8 @@ set(TARNWICK_FUZZ_LIBS_bmp tarnwick_common tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_image tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_ini tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_veskc veskc_driver)
+set(TARNWICK_FUZZ_LIBS_tiledump tarnwick_picture tarnwick_index_files)
+set(TARNWICK_FUZZ_LIBS_beastdump tarnwick_beastdump tarnwick_index_files)
 
 # tarnwick_fuzz_target(EXE NAME SOURCES...): the target's entry point with the
 # given driver sources, linked with what the target needs.
@@ -31,6 +33,7 @@ if(NOT TARGET make_seeds)
   add_executable(make_seeds
     ${TARNWICK_FUZZ_DIR}/seeds/make_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/data_file_seeds.cpp
+    ${TARNWICK_FUZZ_DIR}/seeds/dump_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/ini_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_writers.cpp
@@ -43,7 +46,8 @@ if(NOT TARGET make_seeds)
   target_compile_definitions(make_seeds PRIVATE TARNWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TARNWICK_VESKC_CASES_DIR="${cases}")
   file(GLOB case_files CONFIGURE_DEPENDS ${cases}/*)
-  target_link_libraries(make_seeds PRIVATE tarnwick_stencil tarnwick_skin)
+  target_link_libraries(make_seeds PRIVATE tarnwick_stencil tarnwick_skin tarnwick_picture
+    tarnwick_beastpack)
   set_target_properties(make_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 
   add_custom_command(OUTPUT ${TARNWICK_SEED_DIR}/.made

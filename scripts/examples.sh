@@ -24,6 +24,9 @@ run "$bin/stencildump" mask.bin m
 echo "== picture tools"
 run "$bin/tilegen" door.pic "$ex/door.bmp" "$ex/mspaint.pal"
 run "$bin/tilegen2" door2.pic "$ex/door.bmp" "$ex/mspaint.pal"
+run "$bin/tiledump" door.pic "$ex/mspaint.pal" door.png
+run "$bin/tilegen" door-again.pic door.png "$ex/mspaint.pal"
+cmp door.pic door-again.pic && echo "door-again.pic is door.pic"
 
 echo "== skin definition tools"
 run "$bin/schemegen" skindef.bin new 1 2 3 4 5 6 7 8 9 "(" 10 11 ")" "(" ")"
@@ -33,6 +36,9 @@ run "$bin/schemedump" skindef.bin
 echo "== monster graphics"
 # Picture names in the definition file are taken from the current directory.
 (cd "$ex" && run "$bin/beastpack" "$out/amg.bin" beast-amg.ini)
+run "$bin/beastdump" amg.bin beast
+run "$bin/beastpack" amg-again.bin beast.ini
+cmp amg.bin amg-again.bin && echo "amg-again.bin is amg.bin"
 
 echo "== vesk: compile to Forth, then run on gforth (prints 55 9 5 120)"
 echo "\$ $bin/veskc $ex/hello.vesk > hello.fs"

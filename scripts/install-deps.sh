@@ -5,7 +5,7 @@
 #   bash scripts/install-deps.sh         building and running the tools
 #   bash scripts/install-deps.sh test    also the tests, fuzzing and packaging
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libstb-dev gforth)
+packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
 if [ "${1-}" = test ]; then
   # GoogleTest; clang with libFuzzer for the fuzz targets; man-db, dpkg-dev
   # and file to check the manual pages and build the Debian package.

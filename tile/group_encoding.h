@@ -25,3 +25,7 @@ inline constexpr std::array<uint8_t, 64> kPlaneBitPermutation = {
 
 // Encodes 16 colour indices (only their low four bits count), leftmost first.
 void encodeGroup(const uint8_t indices[kGroupPixels], uint8_t out[kGroupBytes]);
+
+// The inverse: the 16 colour indices (0 to 15) of an encoded group, leftmost
+// first. Every group of eight bytes decodes, and encodes back to itself.
+void decodeGroup(const uint8_t group[kGroupBytes], uint8_t indices[kGroupPixels]);

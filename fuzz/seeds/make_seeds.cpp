@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
       {"mask_file", maskFileSeeds}, {"skin_file", skinFileSeeds}, {"palette", paletteSeeds},
       {"bmp", bmpSeeds},            {"image", imageSeeds},    {"ini", iniSeeds},
       {"veskc", veskcSeeds},
+      {"tiledump", tiledumpSeeds},  {"beastdump", beastdumpSeeds},
   };
   for (const auto& [name, make] : targets) {
     fs::path dir = fs::path(argv[1]) / name;

@@ -21,5 +21,7 @@ SeedList bmpSeeds();
 SeedList imageSeeds();
 SeedList iniSeeds();
 SeedList veskcSeeds();
+SeedList tiledumpSeeds();
+SeedList beastdumpSeeds();
 
 Bytes textBytes(const std::string& text);

@@ -1,0 +1,86 @@
+// beastdump's steps, in the order of its arguments: the monster graphics
+// file, then the palette when one is named, then the outputs. Every output is
+// built in memory and its replacement prepared before the first one is put in
+// place, so an input that cannot be read or an output name that cannot be
+// written leaves no file behind. An output name that names one of the inputs
+// is refused, so the inputs are never touched.
+#include "beastdump_run.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bitmap4.h"
+#include "console.h"
+#include "definition_writer.h"
+#include "file_replace.h"
+#include "input_file.h"
+#include "monster_reader.h"
+#include "palette.h"
+#include "tool_frame.h"
+
+namespace {
+
+constexpr int kArgumentCount = 2;
+constexpr std::string_view kOutputFailure = "ERR! generate your output file\n";
+constexpr const char* kPictureSuffixes[kMonsterViews] = {"-front.bmp", "-side.bmp", "-back.bmp",
+                                                         "-attack.bmp"};
+
+struct Output {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+}  // namespace
+
+int runBeastdump(int argc, char** argv) {
+  if (argc - 1 < kArgumentCount) {
+    fail(kBeastdumpUsage);
+    waitAfterUsage();
+    return 1;
+  }
+  const std::string monsterPath = argv[1];
+  const std::string prefix = argv[2];
+
+  MonsterContents monster;
+  FileIdentity monsterFile;
+  if (!loadMonsterFile(monsterPath, monster, &monsterFile))
+    return fail("ERR! load from your amg file\n");
+  ColorTable colors = kDefaultMonsterColors;
+  FileIdentity paletteFile;
+  if (argc - 1 > kArgumentCount) {
+    Palette palette;
+    if (!loadPalette(argv[3], palette)) return fail("ERR! load from your pal file\n");
+    colors = palette.colors;
+    paletteFile = identityOf(argv[3]);
+  }
+
+  std::vector<Output> outputs;
+  std::array<std::string, kDefinitionPictures> pictureNames;
+  for (int view = 0; view < kMonsterViews; ++view) {
+    if (!monster.pictures[view]) continue;
+    pictureNames[view] = prefix + kPictureSuffixes[view];
+    if (!isDefinitionValue(pictureNames[view])) return fail(kOutputFailure);
+    outputs.push_back({pictureNames[view], buildBitmap4(*monster.pictures[view], colors)});
+  }
+  const std::string text = definitionText("beastdump of " + monsterPath, pictureNames, monster.header);
+  outputs.push_back({prefix + ".ini", std::vector<uint8_t>(text.begin(), text.end())});
+
+  std::vector<std::unique_ptr<FileReplacer>> replacers;
+  for (const Output& output : outputs) {
+    const FileIdentity target = identityOf(output.name);
+    if (sameFile(target, monsterFile) || sameFile(target, paletteFile)) return fail(kOutputFailure);
+    replacers.push_back(std::make_unique<FileReplacer>());
+    if (!replacers.back()->open(output.name)) return fail(kOutputFailure);
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!replacers[i]->commit(outputs[i].bytes.data(), outputs[i].bytes.size())) {
+      std::fflush(stdout);
+      return fail(kOutputFailure);
+    }
+    std::printf("%s\n", outputs[i].name.c_str());
+  }
+  return 0;
+}

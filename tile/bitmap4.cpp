@@ -1,0 +1,44 @@
+// Building a 4-bit bitmap file in memory, rows from the bottom.
+#include "bitmap4.h"
+
+namespace {
+
+void putU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+  out[at] = static_cast<uint8_t>(value);
+  out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+  putU16(out, at, value);
+  putU16(out, at + 2, value >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> buildBitmap4(const IndexGrid& grid, const ColorTable& colors) {
+  const uint32_t rowBytes = (grid.width + 7) / 8 * 4;
+  const uint32_t imageBytes = rowBytes * grid.height;
+  std::vector<uint8_t> file(kBitmap4HeaderBytes + size_t{imageBytes}, 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  putU32(file, 2, static_cast<uint32_t>(file.size()));
+  putU32(file, 10, kBitmap4HeaderBytes);
+  putU32(file, 14, 40);
+  putU32(file, 18, grid.width);
+  putU32(file, 22, grid.height);
+  putU16(file, 26, 1);
+  putU16(file, 28, 4);
+  putU32(file, 34, imageBytes);
+  putU32(file, 46, 16);
+  for (size_t i = 0; i < colors.size(); ++i) {
+    file[54 + 4 * i] = static_cast<uint8_t>(colors[i] >> 16);
+    file[55 + 4 * i] = static_cast<uint8_t>(colors[i] >> 8);
+    file[56 + 4 * i] = static_cast<uint8_t>(colors[i]);
+  }
+  for (uint32_t y = 0; y < grid.height; ++y) {
+    uint8_t* row = &file[kBitmap4HeaderBytes + size_t{grid.height - 1 - y} * rowBytes];
+    for (uint32_t x = 0; x < grid.width; ++x)
+      row[x / 2] |= static_cast<uint8_t>((grid.at(x, y) & 0x0F) << (x % 2 == 0 ? 4 : 0));
+  }
+  return file;
+}

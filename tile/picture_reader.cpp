@@ -1,0 +1,24 @@
+// The picture file reader: the stored width, the row count from the length,
+// then every group decoded.
+#include "picture_reader.h"
+
+#include <vector>
+
+#include "picture_file.h"
+
+bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {
+  if (size < 4 || size > kPictureFileBufferSize) return false;
+  const uint32_t stored = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
+  if (stored < kMinStoredWidth || stored > kMaxStoredWidth || stored % 16 != 0) return false;
+  const size_t rowBytes = stored / 2;
+  const size_t dataBytes = size - 4;
+  if (dataBytes == 0 || dataBytes % rowBytes != 0) return false;
+  picture = decodePlanarRows(bytes + 4, stored, static_cast<uint32_t>(dataBytes / rowBytes));
+  return true;
+}
+
+bool loadPictureFile(const std::string& path, IndexGrid& picture, FileIdentity* identity) {
+  std::vector<uint8_t> bytes;
+  return readInputFile(path, kPictureFileBufferSize, bytes, identity) &&
+         decodePictureFile(bytes.data(), bytes.size(), picture);
+}
