@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "tool_frame.h"
+
 std::string currentFailureText() {
   try {
     throw;
@@ -25,7 +27,7 @@ std::string currentFailureText() {
 
 int reportFailure(std::string_view text) {
   // Progress lines already printed come first when both streams share a file.
-  std::fflush(stdout);
+  flushStandardOutput();
   std::fprintf(stderr, "*ERR* %s\n", std::string(text).c_str());
   std::fflush(stderr);
   return 1;

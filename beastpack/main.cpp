@@ -4,12 +4,25 @@
 //   beastpack <output amg.bin> <input amg.ini>
 #include "failures.h"
 #include "monster_build.h"
+#include "tool_frame.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr std::string_view kName = "beastpack";
+
+int run(int argc, char** argv) {
   if (argc < 3) return showBeastpackUsage();
   try {
     return buildMonsterGraphics(argv[1], argv[2]);
   } catch (...) {
     return reportFailure(currentFailureText());
   }
+}
+
+}  // namespace
+
+// The progress lines go to standard output, which is checked at the end.
+int main(int argc, char** argv) {
+  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage())) return *answered;
+  return finishStandardOutput(kName, run(argc, argv));
 }

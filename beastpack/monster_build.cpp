@@ -18,6 +18,7 @@
 #include "ini_file.h"
 #include "monster_file.h"
 #include "monster_picture.h"
+#include "tool_frame.h"
 
 namespace {
 
@@ -29,10 +30,12 @@ void progress(const char* line) { std::printf("%s\n", line); }
 
 }  // namespace
 
+std::string_view beastpackUsage() { return kUsage; }
+
 int showBeastpackUsage() {
   std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
   std::fflush(stderr);
-  (void)std::getchar();
+  waitAfterUsage();
   return 1;
 }
 

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// Writes the usage text to standard error, waits for one character on
-// standard input and returns the exit status 1.
+// The usage text, ending in its "Press ENTER" line.
+std::string_view beastpackUsage();
+
+// Writes the usage text to standard error, waits (waitAfterUsage of
+// tool_frame.h: one character, read only from a terminal) and returns the
+// exit status 1.
 int showBeastpackUsage();
 
 // Builds the monster graphics file `outputName` from the definition file

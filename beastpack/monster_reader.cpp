@@ -91,6 +91,6 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
 
 bool loadMonsterFile(const std::string& path, MonsterContents& contents, FileIdentity* identity) {
   std::vector<uint8_t> bytes;
-  return readInputFile(path, kMaxMonsterFileSize, bytes, identity) &&
+  return readInputFile(path, kMaxMonsterFileSize, bytes, identity) == InputRead::Ok &&
          decodeMonsterFile(bytes.data(), bytes.size(), contents);
 }

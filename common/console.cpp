@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "tool_frame.h"
+
 int showUsage(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
-  (void)std::getchar();
+  waitAfterUsage();
   return 1;
 }
 
@@ -17,6 +19,6 @@ int fail(std::string_view message) {
 
 int reportOk() {
   std::fputs("OK\n", stdout);
-  std::fflush(stdout);
+  flushStandardOutput();
   return 0;
 }

@@ -1,12 +1,14 @@
 // Console conventions of the mask, picture and skin definition tools: the usage
-// text on standard error followed by a wait for one character, one "ERR! "
-// message per failure, "OK" after a written file. Streams are byte streams.
+// text on standard error followed by the wait of tool_frame.h (one character,
+// read only from a terminal), one "ERR! " message per failure, "OK" after a
+// written file. Streams are byte streams. Each tool's main starts with
+// startTool() and ends with finishStandardOutput() (tool_frame.h).
 #pragma once
 
 #include <string_view>
 
-// Writes the usage text to standard error, reads one character from standard
-// input and returns the exit status 1.
+// Writes the usage text to standard error, waits (waitAfterUsage) and returns
+// the exit status 1.
 int showUsage(std::string_view text);
 
 // Writes `message` to standard error as it stands and returns the exit status 1.

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "input_file.h"
+
 bool readFileBlock(std::FILE* file, uint8_t* buffer, uint32_t capacity) {
   std::memset(buffer, 0, capacity);
-  std::fread(buffer, 1, capacity, file);
-  return std::ferror(file) == 0;
+  bool failed = false;
+  readUpTo(file, buffer, capacity, failed);
+  return !failed;
 }

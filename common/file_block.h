@@ -26,5 +26,7 @@ class FileCloser {
 };
 
 // Clears `buffer` and reads up to `capacity` bytes of `file` into it in one
-// block. Bytes past the end of a shorter file stay zero. False on a read error.
+// block, through the read loop of input_file.h, so a pipe or FIFO fills it as
+// a file does; the capacity is the cap of the format (bytes past it are never
+// read). Bytes past the end of a shorter file stay zero. False on a read error.
 bool readFileBlock(std::FILE* file, uint8_t* buffer, uint32_t capacity);

@@ -1,8 +1,11 @@
 #include "index_image.h"
 
+#include <vector>
+
 #include "bmp_reader.h"
 #include "color_octree.h"
 #include "decoded_image.h"
+#include "input_file.h"
 #include "picture_loader.h"
 
 bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
@@ -37,8 +40,11 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
 }
 
 bool loadIndexImage(const std::string& path, IndexImage& image) {
+  // Read once: a pipe or FIFO gives its bytes only once, to both decoders.
+  std::vector<uint8_t> bytes;
+  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   DecodedImage decoded;
-  if (loadBmpFile(path, decoded) == BmpStatus::Ok) return mapDecodedImage(decoded, image);
-  if (!loadPicture(path, decoded)) return false;
+  if (decodeBmp(bytes.data(), bytes.size(), decoded)) return mapDecodedImage(decoded, image);
+  if (!decodePicture(bytes.data(), bytes.size(), decoded)) return false;
   return mapDecodedImage(decoded, image);
 }

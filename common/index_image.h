@@ -31,5 +31,7 @@ struct DecodedImage;
 // (320 x 1000), the accepted depths (1, 4, 8, 24, 32) and the octree lookup.
 bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image);
 
-// Tries our BMP reader, then the general picture loader.
+// Reads the file whole, once (a pipe, FIFO or /dev/stdin as well; at most
+// kMaxImageFileBytes, 16 MiB, else refused like an unreadable file), then
+// tries our BMP reader on the bytes, then the general picture loader.
 bool loadIndexImage(const std::string& path, IndexImage& image);

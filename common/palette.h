@@ -4,6 +4,11 @@
 // The "data" chunk holds a 2-byte version (0x0300), a 2-byte entry count E
 // (16 to 256) and E entries of red, green, blue, flags. Only the first 16
 // colours matter; flags and later entries are ignored.
+//
+// The file is read whole, from a pipe or FIFO as well as from a disk file; a
+// file of more than kMaxPaletteFileBytes (64 KiB, input_file.h) is refused
+// like one that cannot be read, so an endless or huge sparse input costs no
+// more than that.
 #pragma once
 
 #include <array>

@@ -21,6 +21,7 @@ set(TARNWICK_FUZZ_LIBS_beastdump tarnwick_beastdump tarnwick_index_files)
 # given driver sources, linked with what the target needs.
 function(tarnwick_fuzz_target exe name)
   add_executable(${exe} ${TARNWICK_FUZZ_DIR}/${name}_fuzz.cpp ${TARNWICK_FUZZ_DIR}/memory_file.cpp
+    ${TARNWICK_FUZZ_DIR}/fifo_file.cpp
     ${ARGN})
   target_include_directories(${exe} PRIVATE ${TARNWICK_FUZZ_DIR})
   target_link_libraries(${exe} PRIVATE ${TARNWICK_FUZZ_LIBS_${name}})

@@ -18,8 +18,6 @@
 // round(v * 255 / 31).
 #include "bmp_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -28,12 +26,12 @@
 #include <memory>
 #include <span>
 
+#include "input_file.h"
+
 namespace {
 
 // Larger pictures are refused before their pixels are allocated.
 constexpr int64_t kMaxBmpPixels = int64_t{1} << 24;
-// Larger files are refused before they are read.
-constexpr uint64_t kMaxBmpFileBytes = uint64_t{64} << 20;
 
 constexpr uint64_t kFileHeaderBytes = 14;
 
@@ -309,13 +307,12 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
 }
 
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return errno == ENOENT ? BmpStatus::NotFound : BmpStatus::Invalid;
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<uint64_t>(info.st_size) > kMaxBmpFileBytes)
-    return BmpStatus::Invalid;
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return BmpStatus::Invalid;
+  std::vector<uint8_t> bytes;
+  switch (readInputFile(path, kMaxImageFileBytes, bytes)) {
+    case InputRead::Ok: break;
+    case InputRead::Missing: return BmpStatus::NotFound;
+    case InputRead::Unreadable:
+    case InputRead::TooLarge: return BmpStatus::Invalid;
+  }
   return decodeBmp(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }

@@ -16,6 +16,8 @@ enum class BmpStatus { Ok, NotFound, Invalid };
 // Decodes a whole BMP file held in memory. On false `image` is left as it was.
 bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
 
-// NotFound when the file does not exist; Invalid when it is not a BMP file
-// this reader decodes (or cannot be read).
+// Reads the file whole (input_file.h: a pipe or FIFO as well, at most
+// kMaxImageFileBytes, 16 MiB) and decodes it. NotFound when the file does not
+// exist; Invalid when it is not a BMP file this reader decodes, cannot be
+// read or is larger than the cap.
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);

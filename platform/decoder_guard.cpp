@@ -4,6 +4,13 @@
 
 namespace {
 
+// A JPEG file holds a handful of Huffman tables and, when progressive, about
+// ten scans. Each FF C4 pair costs a walk of up to 64 KiB below, and each scan
+// a pass of the decoder over the picture (bounded with the picture's size in
+// picture_loader.cpp). A file with more of either than these is refused.
+constexpr size_t kMaxJpegHuffmanMarkers = 256;
+constexpr size_t kMaxJpegScanMarkers = 256;
+
 // A JPEG Huffman table (DHT segment) lists 16 code counts and then as many
 // symbols as they add up to. The decoder keeps at most 256 symbols per table
 // and does not test the sum, so a larger one overruns its table. It reads a
@@ -35,8 +42,20 @@ bool looksLikeJpeg(const uint8_t* bytes, size_t size) {
   return at > 0 && at < size && bytes[at] == 0xD8;
 }
 
+// Every FF xx pair counts, wherever it lies: the decoder may take any of them
+// for a marker. Counting stops one past `limit`.
+size_t markerPairs(const uint8_t* bytes, size_t size, uint8_t marker, size_t limit) {
+  size_t count = 0;
+  for (size_t i = 0; i + 1 < size && count <= limit; ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == marker) ++count;
+  return count;
+}
+
 bool jpegTablesFit(const uint8_t* bytes, size_t size) {
   if (!looksLikeJpeg(bytes, size)) return true;
+  if (markerPairs(bytes, size, 0xC4, kMaxJpegHuffmanMarkers) > kMaxJpegHuffmanMarkers ||
+      markerPairs(bytes, size, 0xDA, kMaxJpegScanMarkers) > kMaxJpegScanMarkers)
+    return false;
   for (size_t i = 0; i + 1 < size; ++i)
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && !huffmanTablesFit(bytes, size, i + 2)) return false;
   return true;
@@ -70,6 +89,11 @@ bool pngDataChunksFit(const uint8_t* bytes, size_t size) {
 }
 
 }  // namespace
+
+size_t jpegScanMarkers(const uint8_t* bytes, size_t size) {
+  if (!looksLikeJpeg(bytes, size)) return 0;
+  return markerPairs(bytes, size, 0xDA, SIZE_MAX);
+}
 
 bool decoderMaySee(const uint8_t* bytes, size_t size) {
   return jpegTablesFit(bytes, size) && pngDataChunksFit(bytes, size);

@@ -3,7 +3,9 @@
 // are never translated, so any encoding passes through unchanged.
 #include "ini_file.h"
 
-#include <cstdio>
+#include <cstdint>
+
+#include "input_file.h"
 
 #include "ascii_case.h"
 
@@ -77,15 +79,9 @@ std::string iniString(const IniDocument& document, std::string_view section, std
 }
 
 IniDocument loadIniFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {};
-  std::string text;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  // A read error (a directory, say) leaves what was read so far.
-  std::fclose(file);
-  return parseIni(text);
+  std::vector<uint8_t> bytes;
+  if (readInputFile(path, kMaxIniFileBytes, bytes) != InputRead::Ok) return {};
+  return parseIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string readIniString(const std::string& path, std::string_view section, std::string_view key,

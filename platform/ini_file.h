@@ -12,9 +12,11 @@
 // kMaxIniValueLength characters. Lines end at CR, LF or CR LF. A UTF-8 byte
 // order mark at the start is skipped; other bytes are never translated.
 //
-// parseIni is a pure parser over the bytes of a file; the file functions wrap
-// it. A file that cannot be read is an empty document, so every look-up in it
-// yields the default.
+// parseIni is a pure parser over the bytes of a file, one pass, its time and
+// memory linear in the text; the file functions wrap it. A file is read whole
+// (input_file.h: a pipe or FIFO as well) and may hold at most
+// kMaxIniFileBytes (64 KiB); a larger one is treated like a file that cannot
+// be read: an empty document, so every look-up in it yields the default.
 #pragma once
 
 #include <cstddef>

@@ -1,72 +1,86 @@
-// Whole-file input through the system's own open and read, so that a pipe
-// reads the same as a file and a short read is never taken for the end.
+// The read loop behind every input: a regular file's size is taken as a hint
+// (and as a quick refusal), everything else is read in growing blocks.
 #include "input_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace {
 
-constexpr size_t kReadChunk = 65536;
-
-// Closes the descriptor on every path out of readInputFile.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-FileIdentity identityOfStat(const struct stat& info) {
-  return FileIdentity{true, info.st_dev, info.st_ino};
-}
-
-bool readAll(int fd, size_t capacity, std::vector<uint8_t>& bytes) {
-  for (;;) {
-    // One byte beyond the cap tells an over-long input from one that fits.
-    size_t have = bytes.size();
-    size_t want = std::min(kReadChunk, capacity + 1 - have);
-    bytes.resize(have + want);
-    ssize_t got = ::read(fd, bytes.data() + have, want);
-    if (got < 0) {
-      bytes.resize(have);
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.resize(have + static_cast<size_t>(got));
-    if (bytes.size() > capacity) return false;
-    if (got == 0) return true;
-  }
-}
+// The first block of an input whose size is not known in advance.
+constexpr size_t kFirstBlockBytes = size_t{64} << 10;
 
 }  // namespace
 
+size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed) {
+  size_t total = 0;
+  while (total < capacity) {
+    errno = 0;
+    size_t n = std::fread(buffer + total, 1, capacity - total, file);
+    total += n;
+    // A signal that interrupts a read of a pipe or terminal is no read error.
+    if (std::ferror(file) && errno == EINTR) {
+      std::clearerr(file);
+      continue;
+    }
+    if (n == 0 || std::feof(file) || std::ferror(file)) break;
+  }
+  failed = std::ferror(file) != 0;
+  return total;
+}
+
 FileIdentity identityOf(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return {};
-  return identityOfStat(info);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  return FileIdentity{true, info.st_dev, info.st_ino};
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }
 
-bool readInputFile(const std::string& path, size_t capacity, std::vector<uint8_t>& bytes,
-                   FileIdentity* identity) {
+InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
+                        FileIdentity* identity) {
   bytes.clear();
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return false;
-  struct stat info;
-  if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > capacity) return false;
-  if (!readAll(file.fd, capacity, bytes)) {
-    bytes.clear();
-    return false;
+  // Opening a FIFO waits for its writer, and a signal may cut the wait short.
+  std::FILE* opened;
+  do opened = std::fopen(path.c_str(), "rb");
+  while (opened == nullptr && errno == EINTR);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
+  if (!file) return errno == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+
+  // One byte past the cap tells an input at the cap from a longer one.
+  const size_t limit = cap + 1;
+  size_t block = kFirstBlockBytes;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return InputRead::Unreadable;
+  if (S_ISREG(info.st_mode)) {
+    if (static_cast<uint64_t>(info.st_size) > cap) return InputRead::TooLarge;
+    // The size is only a hint: the file may grow or shrink while it is read.
+    block = static_cast<size_t>(info.st_size) + 1;
   }
-  if (identity != nullptr) *identity = identityOfStat(info);
-  return true;
+
+  size_t total = 0;
+  for (;;) {
+    bytes.resize(std::min(limit, total + block));
+    bool failed = false;
+    size_t n = readUpTo(file.get(), bytes.data() + total, bytes.size() - total, failed);
+    total += n;
+    if (failed) {
+      bytes.clear();
+      return InputRead::Unreadable;
+    }
+    if (total == limit) {
+      bytes.clear();
+      return InputRead::TooLarge;
+    }
+    if (total < bytes.size()) break;  // the end of the input
+    block = std::max(block, total);   // the blocks double
+  }
+  bytes.resize(total);
+  if (identity != nullptr) *identity = FileIdentity{true, info.st_dev, info.st_ino};
+  return InputRead::Ok;
 }

@@ -1,10 +1,21 @@
-// Reading a tool's input file whole, with a size cap of the caller's choosing.
+// Reading an input file into memory: the one read loop every reader of
+// outside input goes through.
 //
-// The file is opened read-only, so a read-only input can always be read. A
-// regular file larger than the cap is refused from its size before anything is
-// read; pipes, FIFOs and devices (/dev/stdin, say) are read to their end and
-// refused as soon as more than the cap has arrived, so endless or huge inputs
-// cost at most the cap in memory and time. A directory is refused.
+// An input is read from its first byte to its end with plain sequential reads
+// and never sought, so a regular file, a pipe, a FIFO, /dev/stdin or a
+// character device all give the same bytes. Each kind of input has a size cap
+// of its own; the loop never reads more than one byte past it, so an endless
+// stream (/dev/zero) or a huge sparse file costs no more than the cap.
+//
+// | input                 | cap                         | over the cap                  |
+// |-----------------------|-----------------------------|-------------------------------|
+// | image (BMP, PNG, ...) | kMaxImageFileBytes   16 MiB | refused (TooLarge)            |
+// | palette (RIFF)        | kMaxPaletteFileBytes 64 KiB | refused (TooLarge)            |
+// | definition (INI)      | kMaxIniFileBytes     64 KiB | refused (TooLarge)            |
+// | mask / skin data file | the tool's file buffer      | the rest is never read        |
+//
+// A regular file larger than its cap is refused from its size alone, before
+// any byte is read.
 //
 // The identity (device and inode) of an input lets a tool refuse an output
 // name that would replace one of its own inputs.
@@ -14,8 +25,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// Image files of every format the image readers decode. The tools use at most
+// 320 x 1000 pixels (a 32-bit BMP of that size is 1.3 MB); the rest is room
+// for metadata (thumbnails, colour profiles) and wasteful encoders.
+constexpr size_t kMaxImageFileBytes = size_t{16} << 20;
+// RIFF palette files: a palette of 256 entries is 1048 bytes.
+constexpr size_t kMaxPaletteFileBytes = size_t{64} << 10;
+// Initialisation files: a monster definition is a few kilobytes.
+constexpr size_t kMaxIniFileBytes = size_t{64} << 10;
+
+enum class InputRead {
+  Ok,
+  Missing,     // no file at that name (the open failed with ENOENT)
+  Unreadable,  // any other failure to open or read (a directory, no permission)
+  TooLarge,    // more bytes than the cap
+};
 
 struct FileIdentity {
   bool known = false;
@@ -30,8 +58,14 @@ FileIdentity identityOf(const std::string& path);
 // True when both identities are known and name the same file.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
-// Reads all of `path` into `bytes`. False, with `bytes` empty, when it cannot
-// be opened or read, is a directory, or holds more than `capacity` bytes. On
-// true `identity` (when given) is that of the file read.
-bool readInputFile(const std::string& path, size_t capacity, std::vector<uint8_t>& bytes,
-                   FileIdentity* identity = nullptr);
+// Reads the whole input at `path` into `bytes`, at most `cap` bytes. On any
+// result but Ok, `bytes` is empty. On Ok, `identity` (when given) is that of
+// the file read.
+InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
+                        FileIdentity* identity = nullptr);
+
+// Reads from `file` until its end or until `capacity` bytes are in `buffer`,
+// whichever comes first, and returns the number of bytes read. `failed` is
+// set when the stream reported a read error; a read interrupted by a signal
+// is taken up again.
+size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed);

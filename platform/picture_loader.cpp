@@ -1,7 +1,5 @@
 #include "picture_loader.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "decoder_guard.h"
 #include "decoder_memory.h"
+#include "input_file.h"
 
 // stb_image is compiled here, once, with its JPEG, PNG and GIF decoders only.
 // BMP files go to our own reader alone: one that it refuses is a failed load,
@@ -44,31 +43,23 @@ namespace {
 // Larger pictures are refused before they are decoded; the tools take at most
 // 320 x 1000 pixels, and decoding more would only cost time and memory.
 constexpr int64_t kMaxPicturePixels = 1 << 20;
-// Larger files are refused before they are read.
-constexpr long kMaxPictureFileBytes = long{64} << 20;
-
-// The whole file, or false when it cannot be read or is too large.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size > kMaxPictureFileBytes)
-    return false;
-  bytes.resize(static_cast<size_t>(info.st_size));
-  return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-}
-
+// The JPEG decoder passes over the whole picture once per scan, so a picture
+// whose scans times pixels exceed this is refused (a 320 x 1000 picture may
+// have 52 scans, a picture of 1 Mi pixels 16; real files have at most about
+// ten).
+constexpr int64_t kMaxJpegScanPixels = int64_t{16} << 20;
 }  // namespace
 
-bool loadPicture(const std::string& path, DecodedImage& image) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes) || !decoderMaySee(bytes.data(), bytes.size())) return false;
-  const int size = static_cast<int>(bytes.size());
+bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  if (size > kMaxImageFileBytes || !decoderMaySee(bytes, size)) return false;
+  const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) || width <= 0 ||
+  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels) || width <= 0 ||
       height <= 0 || static_cast<int64_t>(width) * height > kMaxPicturePixels)
     return false;
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  const int64_t pixels = static_cast<int64_t>(width) * height;
+  if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels) return false;
+  stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
   if (rgba == nullptr) return false;
 
   image = DecodedImage{};
@@ -80,4 +71,10 @@ bool loadPicture(const std::string& path, DecodedImage& image) {
     image.colors[i] = makeColor(rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]);
   stbi_image_free(rgba);
   return true;
+}
+
+bool loadPicture(const std::string& path, DecodedImage& image) {
+  std::vector<uint8_t> bytes;
+  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  return decodePicture(bytes.data(), bytes.size(), image);
 }

@@ -3,8 +3,16 @@
 // 32 bits per pixel; one of more than 1 Mi pixels is refused.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "decoded_image.h"
 
+// Decodes a whole picture file held in memory; false for more than
+// kMaxImageFileBytes (input_file.h) or anything the decoders refuse.
+bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image);
+
+// Reads the file whole (a pipe or FIFO as well, at most kMaxImageFileBytes)
+// and decodes it.
 bool loadPicture(const std::string& path, DecodedImage& image);

@@ -12,6 +12,14 @@
 
 namespace {
 
+// Standard output to anything but a terminal is gathered in one buffer of
+// this size, so that a tool's whole output normally reaches the system in the
+// checked flushes below, where the reason of a failure is still known.
+constexpr size_t kStandardOutputBuffer = size_t{1} << 20;
+
+// The reason of the first failed flush of standard output; 0 while none failed.
+int gFirstFailure = 0;
+
 void writeTo(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -29,6 +37,7 @@ std::string_view usageForHelp(std::string_view usageText) {
 std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
                              std::string_view usageText) {
   std::signal(SIGPIPE, SIG_IGN);
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
   if (argc != 2) return std::nullopt;
   std::string_view argument = argv[1];
   if (argument == "--help") {
@@ -47,13 +56,17 @@ void waitAfterUsage() {
   if (isatty(STDIN_FILENO)) (void)std::getchar();
 }
 
-int finishStandardOutput(std::string_view toolName, int status) {
+bool flushStandardOutput() {
   errno = 0;
-  bool failed = std::fflush(stdout) != 0;
-  int reason = errno;
-  if (std::ferror(stdout)) failed = true;
-  if (!failed) return status;
-  if (reason == 0) reason = EIO;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (failed && gFirstFailure == 0) gFirstFailure = errno != 0 ? errno : EIO;
+  return !failed;
+}
+
+int finishStandardOutput(std::string_view toolName, int status) {
+  if (flushStandardOutput() && gFirstFailure == 0) return status;
+  // A write that failed inside the library's own flush left no reason behind.
+  int reason = gFirstFailure != 0 ? gFirstFailure : EIO;
   std::string message = std::string(toolName) + ": write error on standard output: " +
                         std::strerror(reason) + "\n";
   writeTo(stderr, message);

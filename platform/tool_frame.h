@@ -15,7 +15,12 @@
 // |                                   | error and makes the exit status 1                            |
 //
 // startTool() also ignores SIGPIPE, so a closed pipe is a write error that the
-// tool reports rather than a silent end of the process.
+// tool reports rather than a silent end of the process, and gives standard
+// output (when it is not a terminal) a buffer of 1 MiB, so a failure is
+// normally met in a checked flush, where its reason is known. A tool that
+// must flush standard output early (before a message on standard error)
+// calls flushStandardOutput(), which keeps the reason of a failure for the
+// end of the run.
 #pragma once
 
 #include <optional>
@@ -37,6 +42,10 @@ std::string_view usageForHelp(std::string_view usageText);
 // The wait that follows the usage text: one character from standard input,
 // read only when standard input is a terminal.
 void waitAfterUsage();
+
+// Flushes standard output; false on a failure, whose reason is kept for
+// finishStandardOutput().
+bool flushStandardOutput();
 
 // Flushes and checks standard output at the end of a run. Returns `status`
 // when everything written reached its destination, else reports the failure

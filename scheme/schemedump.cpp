@@ -8,9 +8,11 @@
 #include "console.h"
 #include "file_block.h"
 #include "skin_file.h"
+#include "tool_frame.h"
 
 namespace {
 
+constexpr std::string_view kName = "schemedump";
 constexpr std::string_view kUsage = "Usage: schemedump <skindef.bin> \n\nPress ENTER to exit...";
 
 uint8_t fileBuffer[kSkinFileBufferSize];
@@ -45,6 +47,7 @@ std::string schemegenLine(const SkinDef& def, bool first) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = startTool(argc, argv, kName, kUsage)) return *answered;
   if (argc < 2) return showUsage(kUsage);
   clearSkinTable(table);
 
@@ -61,5 +64,5 @@ int main(int argc, char** argv) {
     std::string line = schemegenLine(table.defs[i], i == 0);
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return 0;
+  return finishStandardOutput(kName, 0);
 }

@@ -17,10 +17,12 @@
 #include "file_replace.h"
 #include "skin_args.h"
 #include "skin_file.h"
+#include "tool_frame.h"
 
 namespace {
 
 constexpr int kArgumentCount = 15;
+constexpr std::string_view kName = "schemegen";
 
 constexpr std::string_view kUsage =
     "Usage: schemegen ...\n"
@@ -46,6 +48,7 @@ SkinTable table;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = startTool(argc, argv, kName, kUsage)) return *answered;
   if (argc - 1 < kArgumentCount) return showUsage(kUsage);
   const std::string path = argv[1];
   FileMode mode = parseFileMode(argv[2]);
@@ -73,5 +76,5 @@ int main(int argc, char** argv) {
     return fail("ERR! construction failure\n");
 
   if (!output.commit(fileBuffer, buffer.position)) return fail("ERR! write to your file\n");
-  return reportOk();
+  return finishStandardOutput(kName, reportOk());
 }

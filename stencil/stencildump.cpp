@@ -9,8 +9,14 @@
 #include "file_block.h"
 #include "mask_bitmap.h"
 #include "mask_file.h"
+#include "tool_frame.h"
 
 namespace {
+
+constexpr std::string_view kName = "stencildump";
+constexpr std::string_view kUsage =
+    "Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\n"
+    "Press ENTER to exit...";
 
 uint8_t gFileBuffer[kMaskFileBufferSize];
 
@@ -23,9 +29,8 @@ std::string bitmapName(const std::string& prefix, unsigned index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3)
-    return showUsage("Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\n"
-                     "Press ENTER to exit...");
+  if (std::optional<int> answered = startTool(argc, argv, kName, kUsage)) return *answered;
+  if (argc < 3) return showUsage(kUsage);
   const std::string prefix = argv[2];
 
   // The mask file is only read, so a read-only file can be dumped.
@@ -46,13 +51,12 @@ int main(int argc, char** argv) {
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
     if (!writeMaskBitmap(name, record, st)) {
-      std::fflush(stdout);
+      flushStandardOutput();
       return fail("ERR! generate mask image file\n");
     }
     std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n", i == 0 ? "new" : "add",
                 name.c_str(), (prefix + ".pal").c_str(), unsigned{record.srcX}, unsigned{record.srcY},
                 unsigned{record.destX}, unsigned{record.destY});
   }
-  std::fflush(stdout);
-  return 0;
+  return finishStandardOutput(kName, 0);
 }

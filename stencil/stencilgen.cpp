@@ -1,19 +1,27 @@
 // stencilgen: cuts a mask out of a whole image, placed at the top-left.
 #include "mask_generator.h"
+#include "tool_frame.h"
+
+namespace {
+
+constexpr std::string_view kName = "stencilgen";
+constexpr std::string_view kUsage =
+    "Usage:stencilgen ... \n"
+    "            <your mask.bin> \n"
+    "            <add/new> \n"
+    "            <your BMP/.../.../etc image file> \n"
+    "            <mspaint.pal to detect mask> \n"
+    "            <0 ... 255> \n"
+    "            <srcX> \n"
+    "            <srcY> \n"
+    "            <destX> \n"
+    "            <destY> \n"
+    "\n"
+    "Press ENTER to exit...";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  return runMaskGenerator(MaskTool::Stencilgen,
-                          "Usage:stencilgen ... \n"
-                          "            <your mask.bin> \n"
-                          "            <add/new> \n"
-                          "            <your BMP/.../.../etc image file> \n"
-                          "            <mspaint.pal to detect mask> \n"
-                          "            <0 ... 255> \n"
-                          "            <srcX> \n"
-                          "            <srcY> \n"
-                          "            <destX> \n"
-                          "            <destY> \n"
-                          "\n"
-                          "Press ENTER to exit...",
-                          argc, argv);
+  if (std::optional<int> answered = startTool(argc, argv, kName, kUsage)) return *answered;
+  return finishStandardOutput(kName, runMaskGenerator(MaskTool::Stencilgen, kUsage, argc, argv));
 }
