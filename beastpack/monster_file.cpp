@@ -1,7 +1,7 @@
 // Serialising the monster graphics header and gluing the pictures behind it.
 #include "monster_file.h"
 
-#include "little_endian.h"
+#include "byte_order.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "group_encoding.h"
-#include "little_endian.h"
+#include "byte_order.h"
 
 namespace {
 

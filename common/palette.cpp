@@ -4,7 +4,7 @@
 
 #include "decoded_image.h"
 #include "input_file.h"
-#include "little_endian.h"
+#include "byte_order.h"
 #include "riff_reader.h"
 
 bool loadPalette(const std::string& path, Palette& palette) {

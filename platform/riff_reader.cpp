@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "little_endian.h"
+#include "byte_order.h"
 
 bool findRiffChunk(const uint8_t* bytes, size_t size, uint64_t begin, uint64_t end,
                    std::string_view id, RiffChunk& chunk) {

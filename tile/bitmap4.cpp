@@ -1,7 +1,7 @@
 // Building a 4-bit bitmap file in memory, rows from the bottom.
 #include "bitmap4.h"
 
-#include "little_endian.h"
+#include "byte_order.h"
 
 std::vector<uint8_t> buildBitmap4(const IndexGrid& grid, const ColorTable& colors) {
   const uint32_t rowBytes = (grid.width + 7) / 8 * 4;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "little_endian.h"
+#include "byte_order.h"
 #include "picture_file.h"
 
 bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {

@@ -4,19 +4,9 @@
 #include <string>
 
 #include "fixtures.h"
-#include "little_endian.h"
+#include "byte_order.h"
 
 namespace {
-
-void putBe16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void putBe32(Bytes& out, uint32_t v) {
-  putBe16(out, v >> 16);
-  putBe16(out, v & 0xFFFF);
-}
 
 void append(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 
@@ -44,11 +34,11 @@ uint32_t crc32(const uint8_t* bytes, size_t size) {
 }
 
 void putChunk(Bytes& out, const char* type, const Bytes& data) {
-  putBe32(out, static_cast<uint32_t>(data.size()));
+  appendBe32(out, static_cast<uint32_t>(data.size()));
   Bytes body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
   out.insert(out.end(), body.begin(), body.end());
-  putBe32(out, crc32(body.data(), body.size()));
+  appendBe32(out, crc32(body.data(), body.size()));
 }
 
 // A zlib stream of stored (uncompressed) deflate blocks.
@@ -69,7 +59,7 @@ Bytes zlibStored(const Bytes& raw) {
     a = (a + c) % 65521;
     b = (b + a) % 65521;
   }
-  putBe32(out, (b << 16) | a);
+  appendBe32(out, (b << 16) | a);
   return out;
 }
 
@@ -119,7 +109,7 @@ void putPngRows(Bytes& raw, const RgbaImage& p, PngKind kind, uint32_t x0, uint3
     for (uint32_t x = x0; x < p.width; x += dx) {
       for (uint32_t s : pngSamples(p, kind, x, y)) {
         if (depth == 16) {
-          putBe16(raw, s);
+          appendBe16(raw, s);
           continue;
         }
         acc = (acc << depth) | s;
@@ -179,8 +169,8 @@ Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PngFormat format = pngFormat(kind);
   Bytes header;
-  putBe32(header, p.width);
-  putBe32(header, p.height);
+  appendBe32(header, p.width);
+  appendBe32(header, p.height);
   header.insert(header.end(), {format.depth, format.colorType, 0, 0, static_cast<uint8_t>(interlaced)});
   putChunk(out, "IHDR", header);
   if (kind == PngKind::Palette) {
@@ -257,10 +247,10 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   out.insert(out.end(), {0xFF, 0xDB, 0, 67, 0});
   out.insert(out.end(), 64, 1);
   out.insert(out.end(), {0xFF, 0xC0});
-  putBe16(out, 8 + 3u * components);
+  appendBe16(out, 8 + 3u * components);
   out.push_back(8);
-  putBe16(out, height);
-  putBe16(out, width);
+  appendBe16(out, height);
+  appendBe16(out, width);
   out.push_back(components);
   for (uint8_t c = 1; c <= components; ++c) out.insert(out.end(), {c, 0x11, 0});
   // One Huffman code each, "0": DC difference category 0 and the end of block.
@@ -270,7 +260,7 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
     out.push_back(0);
   }
   out.insert(out.end(), {0xFF, 0xDA});
-  putBe16(out, 6 + 2u * components);
+  appendBe16(out, 6 + 2u * components);
   out.push_back(components);
   for (uint8_t c = 1; c <= components; ++c) out.insert(out.end(), {c, 0x00});
   out.insert(out.end(), {0, 63, 0});

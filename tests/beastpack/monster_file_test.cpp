@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "little_endian.h"
+#include "byte_order.h"
 #include "tool_run.h"
 
 namespace {

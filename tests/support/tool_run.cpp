@@ -17,7 +17,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "little_endian.h"
+#include "byte_order.h"
 
 #ifndef TARNWICK_BIN_DIR
 #error "TARNWICK_BIN_DIR must name build/bin"
