@@ -2,7 +2,9 @@
 // index grid is filled row by row, from the top, and encoded in groups of 16.
 #include "monster_picture.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "bmp_reader.h"
 #include "failures.h"
@@ -26,28 +28,30 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
   picture.dataSize = static_cast<int32_t>(picture.height * picture.rowBytes);
   if (picture.dataSize <= 0) throw FailZeroBuff{};
 
-  std::vector<uint8_t> grid;
+  // One row of the index grid at a time: the colour key around the picture's
+  // columns, encoded straight into the row's place in the data.
+  std::vector<uint8_t> row;
   try {
-    grid.assign(static_cast<size_t>(stored) * picture.height,
-                static_cast<uint8_t>(colorKey & 0x0F));
+    row.resize(stored);
     picture.data.resize(static_cast<size_t>(picture.dataSize));
   } catch (const std::bad_alloc&) {
     throw FailMem{};
   }
-
-  for (uint32_t row = 0; row < picture.height; ++row)
-    for (uint32_t col = 0; col < picture.width; ++col)
-      grid[row * stored + picture.margin + col] =
-          image.indices[static_cast<size_t>(row) * picture.width + col] & 0x0F;
-
-  for (size_t group = 0; group * kGroupPixels < grid.size(); ++group)
-    encodeGroup(&grid[group * kGroupPixels], &picture.data[group * kGroupBytes]);
+  for (uint32_t r = 0; r < picture.height; ++r) {
+    std::fill(row.begin(), row.end(), static_cast<uint8_t>(colorKey & 0x0F));
+    const uint8_t* indices = image.indices.data() + static_cast<size_t>(r) * picture.width;
+    for (uint32_t col = 0; col < picture.width; ++col) row[picture.margin + col] = indices[col] & 0x0F;
+    uint8_t* out = picture.data.data() + static_cast<size_t>(r) * picture.rowBytes;
+    for (uint32_t group = 0; group * kGroupPixels < stored; ++group)
+      encodeGroup(&row[group * kGroupPixels], out + group * kGroupBytes);
+  }
   return picture;
 }
 
 MonsterPicture loadMonsterPicture(const std::string& fileName, uint8_t colorKey) {
   DecodedImage image;
-  switch (loadBmpFile(fileName, image)) {
+  // Only the stored indices are converted: the colours are never decoded.
+  switch (loadBmpFileIndices(fileName, image)) {
     case BmpStatus::Ok:
       break;
     case BmpStatus::NotFound:

@@ -8,6 +8,13 @@
 // c ^ 0, c ^ 1, ... c ^ 7 of each node and takes the first that is not empty;
 // the choice on a level is final, so the most significant differing bits
 // decide. This replaces a nearest-colour search with a fixed-depth walk.
+//
+// Two answers are kept ready in every node, so that a lookup does no probing
+// and usually stops after two or three levels: for each slot c the first
+// non-empty slot c ^ j (what the probe would find), and the palette index of
+// the node's subtree when all its leaves hold the same index (any walk into
+// that subtree ends there). Inserting refreshes both on the path it touches;
+// the results are exactly those of the probing walk.
 #pragma once
 
 #include <array>
@@ -31,9 +38,12 @@ class ColorOctree {
   // index on level 7.
   struct Node {
     std::array<int16_t, 8> slots;
+    std::array<int16_t, 8> nearest;  // slots[c ^ j] for the first j that is not empty
+    int16_t settled;                 // the index of every leaf below, or -1
   };
   static int childOf(uint32_t color, int level);
   int16_t newNode();
+  void refresh(int16_t node, bool leaves);
 
   std::vector<Node> nodes_;
 };

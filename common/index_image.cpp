@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "color_cache.h"
 #include "color_octree.h"
 #include "decoded_image.h"
 #include "input_file.h"
@@ -18,24 +19,61 @@ bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   return true;
 }
 
-uint8_t IndexImage::indexAt(int32_t x, int32_t y) const {
-  if (pixels.data == nullptr) return 0;
-  return pixels.data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-}
+namespace {
 
-bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
-  if (decoded.width > kMaxImageWidth || decoded.height > kMaxImageHeight) return false;
-  switch (decoded.bitsPerPixel) {
-    case 1: case 4: case 8: case 24: case 32: break;
+// The size limits and the accepted depths of the decoded bitmap.
+bool acceptedPicture(int32_t width, int32_t height, int bitsPerPixel) {
+  if (width > kMaxImageWidth || height > kMaxImageHeight) return false;
+  switch (bitsPerPixel) {
+    case 1: case 4: case 8: case 24: case 32: return true;
     default: return false;
   }
+}
+
+ColorOctree paletteTree(const Palette& palette) {
+  ColorOctree tree;
+  for (int i = 0; i < kPaletteColors; ++i) tree.insertColor(palette.colors[i], static_cast<uint8_t>(i));
+  return tree;
+}
+
+// Maps the rows of a BMP file into the image as they are decoded, so that no
+// colour per pixel is ever held.
+class IndexRows : public BmpRowSink {
+ public:
+  explicit IndexRows(IndexImage& image) : image_(image), tree_(paletteTree(image.palette)), cache_(tree_) {}
+
+  bool begin(int32_t width, int32_t height, int bitsPerPixel) override {
+    accepted_ = acceptedPicture(width, height, bitsPerPixel) && image_.allocate(width, height);
+    return accepted_;
+  }
+
+  void row(int32_t y, const uint32_t* colors) override {
+    const size_t width = static_cast<size_t>(image_.width);
+    uint8_t* pixels = image_.pixels.data + static_cast<size_t>(y) * width;
+    for (size_t x = 0; x < width; ++x) pixels[x] = cache_.lookupColor(colors[x]);
+  }
+
+  bool accepted() const { return accepted_; }
+
+ private:
+  IndexImage& image_;
+  ColorOctree tree_;
+  ColorCache cache_;
+  bool accepted_ = false;
+};
+
+}  // namespace
+
+bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
+  if (!acceptedPicture(decoded.width, decoded.height, decoded.bitsPerPixel)) return false;
   if (!image.allocate(decoded.width, decoded.height)) return false;
   if (decoded.colors.size() != image.size) return false;
 
-  ColorOctree tree;
-  for (int i = 0; i < kPaletteColors; ++i)
-    tree.insertColor(image.palette.colors[i], static_cast<uint8_t>(i));
-  for (uint32_t i = 0; i < image.size; ++i) image.pixels.data[i] = tree.lookupColor(decoded.colors[i]);
+  ColorOctree tree = paletteTree(image.palette);
+  ColorCache cache(tree);
+  const uint32_t* colors = decoded.colors.data();
+  uint8_t* pixels = image.pixels.data;
+  for (uint32_t i = 0; i < image.size; ++i) pixels[i] = cache.lookupColor(colors[i]);
   return true;
 }
 
@@ -43,8 +81,9 @@ bool loadIndexImage(const std::string& path, IndexImage& image) {
   // Read once: a pipe or FIFO gives its bytes only once, to both decoders.
   std::vector<uint8_t> bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  IndexRows rows(image);
+  if (decodeBmpRows(bytes.data(), bytes.size(), rows)) return rows.accepted();
   DecodedImage decoded;
-  if (decodeBmp(bytes.data(), bytes.size(), decoded)) return mapDecodedImage(decoded, image);
   if (!decodePicture(bytes.data(), bytes.size(), decoded)) return false;
   return mapDecodedImage(decoded, image);
 }

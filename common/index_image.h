@@ -3,6 +3,7 @@
 // to the nearest colour of a 16-colour palette through ColorOctree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,8 +22,12 @@ struct IndexImage {
 
   // False for a width x height of 0 or a failed allocation (image unchanged).
   bool allocate(int32_t newWidth, int32_t newHeight);
-  // pixels[y * width + x], or 0 while there are no pixels. x and y are not tested.
-  uint8_t indexAt(int32_t x, int32_t y) const;
+  // pixels[y * width + x], or 0 while there are no pixels. x and y are not
+  // tested. Inline: the encoders ask for every pixel.
+  uint8_t indexAt(int32_t x, int32_t y) const {
+    if (pixels.data == nullptr) return 0;
+    return pixels.data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
 };
 
 struct DecodedImage;

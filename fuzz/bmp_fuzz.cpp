@@ -1,7 +1,11 @@
 // Fuzz target: our BMP reader, and both ways the tools use what it decodes:
 // the colours, mapped to a 16-colour palette as the mask and picture
 // generators do, and the stored palette indices, converted to a monster
-// picture as beastpack does.
+// picture as beastpack does. The row-by-row decoder and the decoder of
+// indices alone must agree with the whole-picture decoder on every input.
+#include <algorithm>
+#include <vector>
+
 #include "bmp_reader.h"
 #include "decoded_image.h"
 #include "failures.h"
@@ -9,13 +13,40 @@
 #include "index_image.h"
 #include "monster_picture.h"
 
+namespace {
+
+// Collects what the row-by-row decoder hands over.
+class CollectRows : public BmpRowSink {
+ public:
+  bool begin(int32_t width, int32_t height, int) override {
+    this->width = width;
+    colors.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000);
+    return true;
+  }
+  void row(int32_t y, const uint32_t* row) override {
+    std::copy_n(row, width, colors.begin() + static_cast<ptrdiff_t>(y) * width);
+  }
+  int32_t width = 0;
+  std::vector<uint32_t> colors;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage image;
   image.width = 7;
+  CollectRows rows;
+  const bool rowsDecoded = decodeBmpRows(data, size, rows);
+  DecodedImage indicesOnly;
+  const bool indicesDecoded = decodeBmpIndices(data, size, indicesOnly);
   if (!decodeBmp(data, size, image)) {
     fuzzExpect(image.width == 7 && image.colors.empty(), "a failed decode leaves the image alone");
+    fuzzExpect(!rowsDecoded && !indicesDecoded, "the row and index decoders refuse what the whole decoder refuses");
     return 0;
   }
+  fuzzExpect(rowsDecoded && rows.colors == image.colors, "the row decoder gives the same colours");
+  fuzzExpect(indicesDecoded && indicesOnly.indices == image.indices && indicesOnly.colors.empty(),
+             "the index decoder gives the same indices and no colours");
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   fuzzExpect(image.width > 0 && image.height > 0, "a decoded picture has pixels");
   fuzzExpect(image.colors.size() == pixels, "one colour per pixel");

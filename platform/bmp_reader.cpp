@@ -189,7 +189,7 @@ std::vector<uint32_t> readPalette(ByteSpan file, const BmpLayout& layout) {
 void putIndex(DecodedImage& image, uint64_t x, uint64_t y, uint8_t index) {
   size_t at = static_cast<size_t>(y * static_cast<uint64_t>(image.width) + x);
   image.indices[at] = index;
-  image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
+  if (!image.colors.empty()) image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
 }
 
 uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
@@ -197,33 +197,62 @@ uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
                    channelValue(layout.channels[2], pixel));
 }
 
-// Uncompressed rows; every row must lie wholly inside the file (the padding
-// of the last row may be missing).
-bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
-  const uint64_t width = static_cast<uint64_t>(layout.width);
-  const uint64_t rowBits = width * static_cast<uint64_t>(layout.bitsPerPixel);
-  const uint64_t stride = (rowBits + 31) / 32 * 4;
-  const uint64_t rowBytes = (rowBits + 7) / 8;
-  const uint64_t rows = static_cast<uint64_t>(layout.height);
-  if (file.size() - layout.pixelOffset < stride * (rows - 1) + rowBytes) return false;
+// The bytes from one stored row to the next: rows are padded to 4 bytes.
+uint64_t rowStride(const BmpLayout& layout) {
+  const uint64_t rowBits = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel);
+  return (rowBits + 31) / 32 * 4;
+}
 
+// Uncompressed rows: every row must lie wholly inside the file (the padding
+// of the last row may be missing).
+bool rowsFit(ByteSpan file, const BmpLayout& layout) {
+  const uint64_t rowBytes = (static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel) + 7) / 8;
+  const uint64_t rows = static_cast<uint64_t>(layout.height);
+  return file.size() - layout.pixelOffset >= rowStride(layout) * (rows - 1) + rowBytes;
+}
+
+// One uncompressed stored row as colours: palettised pixels through the
+// colour table (an index past its end is black), the others as stored.
+void decodeRowColors(const uint8_t* row, const BmpLayout& layout, const std::vector<uint32_t>& palette,
+                     uint32_t* colors) {
+  const uint64_t width = static_cast<uint64_t>(layout.width);
+  const int depth = layout.bitsPerPixel;
+  if (depth <= 8) {
+    const unsigned mask = (1u << depth) - 1;
+    for (uint64_t x = 0; x < width; ++x) {
+      const uint64_t bit = x * static_cast<uint64_t>(depth);
+      const int shift = 8 - depth - static_cast<int>(bit % 8);
+      const uint8_t index = static_cast<uint8_t>((row[bit / 8] >> shift) & mask);
+      colors[x] = index < palette.size() ? palette[index] : 0;
+    }
+  } else if (depth == 24) {
+    for (uint64_t x = 0; x < width; ++x, row += 3) colors[x] = makeColor(row[2], row[1], row[0]);
+  } else {
+    const ByteSpan bytes(row, width * static_cast<uint64_t>(depth / 8));
+    for (uint64_t x = 0; x < width; ++x) {
+      const uint32_t pixel = depth == 16 ? readU16(bytes, 2 * x) : readU32(bytes, 4 * x);
+      colors[x] = bitfieldColor(layout, pixel);
+    }
+  }
+}
+
+// Uncompressed rows into `image`, with the stored indices of palettised pixels.
+bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
+  if (!rowsFit(file, layout)) return false;
+  const uint64_t width = static_cast<uint64_t>(layout.width);
+  const uint64_t stride = rowStride(layout);
+  const uint64_t rows = static_cast<uint64_t>(layout.height);
   const int depth = layout.bitsPerPixel;
   for (uint64_t stored = 0; stored < rows; ++stored) {
     const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
-    const uint64_t row = layout.pixelOffset + stored * stride;
-    for (uint64_t x = 0; x < width; ++x) {
-      if (depth <= 8) {
+    const uint8_t* row = file.data() + layout.pixelOffset + stored * stride;
+    if (!image.colors.empty()) decodeRowColors(row, layout, image.palette, image.colors.data() + y * width);
+    if (depth <= 8) {
+      for (uint64_t x = 0; x < width; ++x) {
         const uint64_t bit = x * static_cast<uint64_t>(depth);
         const int shift = 8 - depth - static_cast<int>(bit % 8);
-        putIndex(image, x, y, static_cast<uint8_t>((file[row + bit / 8] >> shift) & ((1u << depth) - 1)));
-        continue;
+        image.indices[y * width + x] = static_cast<uint8_t>((row[bit / 8] >> shift) & ((1u << depth) - 1));
       }
-      const uint64_t at = row + x * static_cast<uint64_t>(depth / 8);
-      uint32_t color = 0;
-      if (depth == 16) color = bitfieldColor(layout, readU16(file, at));
-      if (depth == 24) color = makeColor(file[at + 2], file[at + 1], file[at]);
-      if (depth == 32) color = bitfieldColor(layout, readU32(file, at));
-      image.colors[static_cast<size_t>(y * width + x)] = color;
     }
   }
   return true;
@@ -282,7 +311,10 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
 
 }  // namespace
 
-bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
+namespace {
+
+// decodeBmp, with or without the colour of every pixel.
+bool decodeWhole(const uint8_t* bytes, size_t size, DecodedImage& image, bool withColors) {
   if (bytes == nullptr) return false;
   const ByteSpan file(bytes, size);
   BmpLayout layout;
@@ -294,7 +326,7 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
   decoded.bitsPerPixel = layout.bitsPerPixel;
   decoded.palette = readPalette(file, layout);
   const size_t pixels = static_cast<size_t>(layout.width * layout.height);
-  decoded.colors.assign(pixels, decoded.palette.empty() ? 0 : decoded.palette[0]);
+  if (withColors) decoded.colors.assign(pixels, decoded.palette.empty() ? 0 : decoded.palette[0]);
   if (layout.bitsPerPixel <= 8) decoded.indices.assign(pixels, 0);
 
   if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
@@ -306,13 +338,81 @@ bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
   return true;
 }
 
-BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
-  std::vector<uint8_t> bytes;
+}  // namespace
+
+bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  return decodeWhole(bytes, size, image, true);
+}
+
+bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image) {
+  return decodeWhole(bytes, size, image, false);
+}
+
+bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink) {
+  if (bytes == nullptr) return false;
+  const ByteSpan file(bytes, size);
+  BmpLayout layout;
+  if (!readLayout(file, layout)) return false;
+  const int32_t width = static_cast<int32_t>(layout.width);
+  const int32_t height = static_cast<int32_t>(layout.height);
+
+  // RLE streams draw anywhere in the picture: they are expanded whole first.
+  if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
+    DecodedImage decoded;
+    if (!decodeBmp(bytes, size, decoded)) return false;
+    if (!sink.begin(width, height, layout.bitsPerPixel)) return true;
+    for (int32_t y = 0; y < height; ++y)
+      sink.row(y, decoded.colors.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+    return true;
+  }
+
+  if (!rowsFit(file, layout)) return false;
+  if (!sink.begin(width, height, layout.bitsPerPixel)) return true;
+  const std::vector<uint32_t> palette = readPalette(file, layout);
+  std::vector<uint32_t> colors(static_cast<size_t>(width));
+  const uint64_t stride = rowStride(layout);
+  const uint64_t rows = static_cast<uint64_t>(height);
+  for (uint64_t stored = 0; stored < rows; ++stored) {
+    const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
+    decodeRowColors(file.data() + layout.pixelOffset + stored * stride, layout, palette, colors.data());
+    sink.row(static_cast<int32_t>(y), colors.data());
+  }
+  return true;
+}
+
+namespace {
+
+// The whole file through the shared read loop (a pipe or FIFO as well, at
+// most kMaxImageFileBytes), or the reason it cannot be had.
+BmpStatus readBmpFile(const std::string& path, std::vector<uint8_t>& bytes) {
   switch (readInputFile(path, kMaxImageFileBytes, bytes)) {
-    case InputRead::Ok: break;
+    case InputRead::Ok: return BmpStatus::Ok;
     case InputRead::Missing: return BmpStatus::NotFound;
     case InputRead::Unreadable:
-    case InputRead::TooLarge: return BmpStatus::Invalid;
+    case InputRead::TooLarge: break;
   }
+  return BmpStatus::Invalid;
+}
+
+}  // namespace
+
+BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
+  std::vector<uint8_t> bytes;
+  const BmpStatus status = readBmpFile(path, bytes);
+  if (status != BmpStatus::Ok) return status;
   return decodeBmp(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
+}
+
+BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink) {
+  std::vector<uint8_t> bytes;
+  const BmpStatus status = readBmpFile(path, bytes);
+  if (status != BmpStatus::Ok) return status;
+  return decodeBmpRows(bytes.data(), bytes.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
+}
+
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image) {
+  std::vector<uint8_t> bytes;
+  const BmpStatus status = readBmpFile(path, bytes);
+  if (status != BmpStatus::Ok) return status;
+  return decodeBmpIndices(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }

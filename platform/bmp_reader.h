@@ -16,8 +16,37 @@ enum class BmpStatus { Ok, NotFound, Invalid };
 // Decodes a whole BMP file held in memory. On false `image` is left as it was.
 bool decodeBmp(const uint8_t* bytes, size_t size, DecodedImage& image);
 
+// decodeBmp without the colour of every pixel: `colors` stays empty; size,
+// depth, colour table and stored indices are those decodeBmp gives. For a
+// reader of palettised files that needs the indices alone.
+bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image);
+
 // Reads the file whole (input_file.h: a pipe or FIFO as well, at most
 // kMaxImageFileBytes, 16 MiB) and decodes it. NotFound when the file does not
 // exist; Invalid when it is not a BMP file this reader decodes, cannot be
 // read or is larger than the cap.
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);
+
+// loadBmpFile through decodeBmpIndices.
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image);
+
+// Takes a decoded picture one row of colours at a time, so that a caller who
+// turns colours into something smaller never holds a colour per pixel.
+class BmpRowSink {
+ public:
+  virtual ~BmpRowSink() = default;
+  // Called once, after the file has been checked whole and before any row,
+  // with what decodeBmp would give as width, height and bitsPerPixel. False
+  // refuses the picture: no row follows.
+  virtual bool begin(int32_t width, int32_t height, int bitsPerPixel) = 0;
+  // Row y (0 at the top) as `width` colours, the same colours decodeBmp
+  // gives; every row is handed over once, in no particular order.
+  virtual void row(int32_t y, const uint32_t* colors) = 0;
+};
+
+// The same files and the same colours as decodeBmp, handed to `sink` row by
+// row. True when the file decodes, whether or not the sink took it.
+bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink);
+
+// loadBmpFile, handing the picture to `sink`.
+BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink);

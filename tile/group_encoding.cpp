@@ -2,17 +2,21 @@
 // decoding reads each pixel's four plane bits straight from the group layout.
 #include "group_encoding.h"
 
+// Byte 2p + h takes the plane-p bits of pixels 8h .. 8h + 7, the first pixel
+// in bit 7. With the eight pixels of a half in the eight bytes of a 64-bit
+// word (pixel j in byte j), masking bit p of every byte leaves bit 8j for
+// pixel j; multiplying by the sum of 2^(9k) moves it to bit 63 - j without
+// any carry (all products 8j + 9k differ), so the top byte is the output.
+// The result is the bit permutation of kPlaneBitPermutation, which the tests
+// hold it to.
 void encodeGroup(const uint8_t indices[kGroupPixels], uint8_t out[kGroupBytes]) {
-  uint8_t packed[kGroupBytes];
-  for (int i = 0; i < kGroupBytes; ++i)
-    packed[i] = static_cast<uint8_t>(((indices[2 * i] & 0x0F) << 4) | (indices[2 * i + 1] & 0x0F));
-  for (int byte = 0; byte < kGroupBytes; ++byte) {
-    uint8_t value = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-      int source = kPlaneBitPermutation[8 * byte + bit];
-      value |= static_cast<uint8_t>(((packed[source / 8] >> (source % 8)) & 1) << bit);
+  for (int half = 0; half < 2; ++half) {
+    uint64_t pixels = 0;
+    for (int j = 0; j < 8; ++j) pixels |= uint64_t{indices[8 * half + j]} << (8 * j);
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint64_t bits = (pixels >> plane) & 0x0101010101010101u;
+      out[2 * plane + half] = static_cast<uint8_t>((bits * 0x8040201008040201u) >> 56);
     }
-    out[byte] = value;
   }
 }
 

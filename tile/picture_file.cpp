@@ -5,6 +5,8 @@
 // next row ever spills into them.
 #include "picture_file.h"
 
+#include <cstring>
+
 #include "group_encoding.h"
 
 uint32_t storedWidth(int32_t imageWidth) {
@@ -21,11 +23,21 @@ bool encodePicture(const IndexImage& image, uint32_t offset, ByteBuffer& buffer)
   uint8_t group[kGroupBytes];
   for (int32_t y = 0; y < image.height; ++y) {
     for (uint32_t first = 0; first < stored; first += kGroupPixels) {
-      for (int i = 0; i < kGroupPixels; ++i) {
-        uint64_t column = uint64_t{first} + static_cast<uint64_t>(i) + offset;
-        indices[i] = column < width ? image.indexAt(static_cast<int32_t>(column), y) : 0;
+      const uint64_t column = uint64_t{first} + offset;
+      if (column + kGroupPixels <= width && image.pixels.data != nullptr) {
+        std::memcpy(indices, image.pixels.data + static_cast<uint64_t>(y) * width + column, kGroupPixels);
+      } else {
+        for (int i = 0; i < kGroupPixels; ++i)
+          indices[i] = column + static_cast<uint64_t>(i) < width
+                           ? image.indexAt(static_cast<int32_t>(column + static_cast<uint64_t>(i)), y)
+                           : 0;
       }
       encodeGroup(indices, group);
+      if (buffer.position <= buffer.size && buffer.size - buffer.position >= kGroupBytes) {
+        std::memcpy(buffer.data + buffer.position, group, kGroupBytes);
+        buffer.position += kGroupBytes;
+        continue;
+      }
       for (uint8_t byte : group) {
         if (!buffer.writeByte(byte)) return false;
       }

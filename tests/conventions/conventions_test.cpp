@@ -1,4 +1,4 @@
-// The conventions the nine graphics tools share at the edges of a run, checked
+// The conventions the eleven graphics tools share at the edges of a run, checked
 // on the real programs: --help and --version; the usage text inside a script
 // (standard input never eaten, an open pipe never waited on); standard output
 // checked at exit (/dev/full); inputs read through pipes, FIFOs and /dev/stdin
@@ -135,7 +135,9 @@ Outcome run(const ToolRun& r, const TempDir& dir) {
 }
 
 // A scratch directory with a valid input of every kind: pal.pal, img.bmp,
-// mask.bin, skin.bin, amg.ini with its picture front.bmp.
+// mask.bin, skin.bin, amg.ini with its picture front.bmp, pic.bin (a picture
+// file) and amg.bin (a monster graphics file), and big.amg, a monster
+// graphics file of four pictures at their largest size.
 struct Fixtures {
   TempDir dir;
   Bytes palette = makeRiffPalette(testPaletteColors());
@@ -162,6 +164,27 @@ struct Fixtures {
                                      "0", "0", "0", "0"}).exitCode, 0);
     EXPECT_EQ(runTool("schemegen", {dir / "skin.bin", "new", "1", "2", "3", "4", "5", "6", "7", "8",
                                     "9", "(", "10", ")", "(", ")"}).exitCode, 0);
+    // A picture file 16 pixels wide: the stored width, then rows of 8 bytes.
+    Bytes picture;
+    putU32(picture, 16);
+    for (int i = 0; i < 6 * 8; ++i) picture.push_back(static_cast<uint8_t>(i * 29));
+    writeFile(dir / "pic.bin", picture);
+    EXPECT_EQ(runTool("beastpack", {dir / "amg.bin", dir / "amg.ini"}, dir.path()).exitCode, 0);
+    writeBiggestMonster();
+  }
+
+  // Four pictures of 496 x 255 pixels, which beastpack stores without margin.
+  void writeBiggestMonster() {
+    BmpSpec big;
+    big.width = 496;
+    big.height = 255;
+    big.bitsPerPixel = 4;
+    big.palette = testPaletteColors();
+    for (int i = 0; i < big.width * big.height; ++i) big.pixels.push_back(static_cast<uint32_t>(i % 13));
+    writeFile(dir / "big.bmp", makeBmp(big));
+    writeFile(dir / "big.ini",
+              std::string("[ALTMONGRAPH]\ntitle=big\nfront=big.bmp\nside=big.bmp\nback=big.bmp\nattack=big.bmp\n"));
+    EXPECT_EQ(runTool("beastpack", {dir / "big.amg", dir / "big.ini"}, dir.path()).exitCode, 0);
   }
 };
 
@@ -183,6 +206,8 @@ const std::vector<Tool>& tools() {
       {"beastpack", {"out.amg", "amg.ini"}, "build 'conventions' now.\n"},
       {"schemegen", {"s.bin", "new", "1", "2", "3", "4", "5", "6", "7", "8", "9", "(", ")", "(", ")"}, "OK\n"},
       {"schemedump", {"skin.bin"}, "schemegen skindef.bin new"},
+      {"tiledump", {"pic.bin", "pal.pal", "dump.bmp"}, "dump.bmp\n"},
+      {"beastdump", {"amg.bin", "bd"}, "bd-front.bmp\n"},
   };
   return list;
 }
@@ -309,6 +334,11 @@ const StreamedInput kStreamedInputs[] = {
     {"beastpack_picture", "beastpack", {"out.amg", "front.ini"}, "front.bmp", "out.amg"},
     {"stencildump_mask_file", "stencildump", {"@", "d"}, "mask.bin", "d00.bmp"},
     {"schemedump_skin_file", "schemedump", {"@"}, "skin.bin", ""},
+    {"tiledump_picture_file", "tiledump", {"@", "pal.pal", "out.bmp"}, "pic.bin", "out.bmp"},
+    {"tiledump_palette", "tiledump", {"pic.bin", "@", "out.png"}, "pal.pal", "out.png"},
+    // The definition file's title names the input, so the bitmaps are compared.
+    {"beastdump_monster_file", "beastdump", {"@", "bd"}, "amg.bin", "bd-front.bmp"},
+    {"beastdump_palette", "beastdump", {"amg.bin", "bd", "@"}, "pal.pal", "bd-front.bmp"},
 };
 
 class StreamedInputs : public testing::TestWithParam<StreamedInput> {
@@ -357,10 +387,11 @@ TEST_P(StreamedInputs, GiveTheSameResultAsTheFile) {
 INSTANTIATE_TEST_SUITE_P(Inputs, StreamedInputs, testing::ValuesIn(kStreamedInputs),
                          [](const testing::TestParamInfo<StreamedInput>& info) { return std::string(info.param.label); });
 
-// Inputs beyond their reader's cap: an endless stream, a file one byte over
+// Inputs beyond their reader's cap: an endless stream, a file one step over
 // the cap (sparse, so it costs no disk), and the same file at the cap, which
 // is still read. Each is refused with the message of an unreadable file of
-// its kind.
+// its kind. A step is one byte, or a whole row where the file must end in
+// whole rows.
 struct CappedInput {
   const char* label;
   const char* tool;
@@ -369,6 +400,7 @@ struct CappedInput {
   size_t cap;
   const char* refusedOut;
   const char* refusedErr;
+  size_t step = 1;                // valid files grow from the fixture's size in steps of this
 };
 
 constexpr size_t kImageCap = size_t{16} << 20;
@@ -385,6 +417,12 @@ const CappedInput kCappedInputs[] = {
      "*ERR* front picture must be specified.\n"},
     {"beastpack_picture", "beastpack", {"o.amg", "capped.ini"}, "front.bmp", kImageCap,
      "build 'capped' now.\npic front.\n", "*ERR* fail load bitmap.\n"},
+    // Rows of 8 bytes behind the stored width: 102396 bytes is the largest
+    // whole picture within the cap of 102400.
+    {"tiledump_picture_file", "tiledump", {"@", "pal.pal", "o.bmp"}, "pic.bin", 102400, "",
+     "ERR! load from your pict file\n", 8},
+    // big.amg is exactly the cap: four pictures of 496 x 255 pixels.
+    {"beastdump_monster_file", "beastdump", {"@", "o"}, "big.amg", 253148, "", "ERR! load from your amg file\n"},
 };
 
 class CappedInputs : public testing::TestWithParam<CappedInput> {
@@ -416,10 +454,14 @@ TEST_P(CappedInputs, AreReadUpToTheCapAndRefusedBeyondIt) {
     return path;
   };
 
-  Outcome atCap = run({c.tool, argsFor(padded(c.cap))}, f.dir);
-  EXPECT_EQ(atCap.exitCode, 0) << "an input of exactly the cap is read: " << atCap.err;
+  const size_t fixtureSize = readFile(f.dir / c.fixture).size();
+  ASSERT_LE(fixtureSize, c.cap);
+  const size_t largest = fixtureSize + (c.cap - fixtureSize) / c.step * c.step;
 
-  for (const std::string& name : {padded(c.cap + 1), std::string("/dev/zero")}) {
+  Outcome atCap = run({c.tool, argsFor(padded(largest))}, f.dir);
+  EXPECT_EQ(atCap.exitCode, 0) << "the largest input within the cap is read: " << atCap.err;
+
+  for (const std::string& name : {padded(largest + c.step), std::string("/dev/zero")}) {
     Outcome over = run({c.tool, argsFor(name)}, f.dir);
     EXPECT_EQ(over.exitCode, 1) << name;
     EXPECT_EQ(over.out, c.refusedOut) << name;

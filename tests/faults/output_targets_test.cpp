@@ -102,8 +102,8 @@ class OutputTargets : public testing::TestWithParam<WritingTool> {
   // The run succeeded as onto a plain file and left no temporary.
   void expectWritten(const ToolResult& result, const std::string& path) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    // stencildump prints the names it wrote.
-    if (tool().writtenSuffix.empty()) {
+    // The dump tools print the names they wrote.
+    if (!tool().printsNames) {
       EXPECT_EQ(result.out, reference_.out);
     }
     EXPECT_EQ(readFile(path), expected()) << path;
@@ -195,6 +195,12 @@ TEST_P(OutputTargets, RewrittenInPlaceWhereRenameCannotReplace) {
     std::string output = closed + "/mine";
     writeFile(written(output), tool().existing);
     ASSERT_EQ(chown(written(output).c_str(), kNobodyId, kNobodyId), 0);
+    // The other files of the run cannot be created here either, so they
+    // exist and are the user's too.
+    for (const std::string& suffix : tool().alsoWritten) {
+      writeFile(output + suffix, std::string("old"));
+      ASSERT_EQ(chown((output + suffix).c_str(), kNobodyId, kNobodyId), 0);
+    }
     FileFacts before = factsOf(written(output));
     expectWritten(run(output, true), written(output));
     EXPECT_EQ(factsOf(written(output)).inode, before.inode);
@@ -288,19 +294,26 @@ TEST_P(OutputTargets, LongestNamesAndPaths) {
   writeFile(written(longName), tool().existing);
   expectWritten(run(longName), written(longName));
 
+  // A tool with a shorter limit of its own is taken to that limit, and a
+  // path one byte longer is refused.
+  const size_t maxPath = tool().longestPath != 0 ? tool().longestPath : kMaxPath;
   std::string deep = out;
   const std::string step(200, 'd');
-  while (deep.size() + 2 * (step.size() + 1) < kMaxPath) {
+  while (deep.size() + 2 * (step.size() + 1) < maxPath) {
     deep += "/" + step;
     ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
   }
-  const size_t nameBytes = kMaxPath - deep.size() - 1;
+  const size_t nameBytes = maxPath - deep.size() - 1;
   ASSERT_LE(nameBytes, kMaxName);
   std::string deepOutput = deep + "/" + std::string(nameBytes - tool().writtenSuffix.size(), 'p');
-  ASSERT_EQ(written(deepOutput).size(), kMaxPath);
+  ASSERT_EQ(written(deepOutput).size(), maxPath);
   if (!tool().needsExisting) expectWritten(run(deepOutput), written(deepOutput));
   writeFile(written(deepOutput), tool().existing);
   expectWritten(run(deepOutput), written(deepOutput));
+  if (maxPath < kMaxPath) {
+    SCOPED_TRACE("one byte past the tool's own limit");
+    expectRefused(deepOutput + "p", tool().openFailure);
+  }
 }
 
 // Devices, standard output and FIFOs are written directly and stay what
@@ -344,7 +357,7 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     ToolResult result = runTool(tool().tool, tool().arguments(inputs(), name), inputs());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(cutOut(result.out, expected()));
-    if (tool().writtenSuffix.empty()) {
+    if (!tool().printsNames) {
       EXPECT_EQ(result.out, reference_.out);
     }
   }
@@ -357,7 +370,7 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     Bytes bytes = readFile(how.out);
     std::string text(bytes.begin(), bytes.end());
     EXPECT_TRUE(cutOut(text, expected()));
-    if (tool().writtenSuffix.empty()) {
+    if (!tool().printsNames) {
       EXPECT_EQ(text, reference_.out);
     }
   }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fault_sandbox.h"
@@ -94,9 +95,12 @@ TEST_P(WriteFaults, WritesWhenNothingIsInTheWay) {
   ToolResult result = runTool(tool().tool, tool().arguments(inputs(), output), inputs());
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(readFile(output + tool().writtenSuffix), tool().existing);
-  std::vector<std::string> names;
+  std::vector<std::string> names, expectedNames = {"old" + tool().writtenSuffix};
   for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"old" + tool().writtenSuffix});
+  for (const std::string& suffix : tool().alsoWritten) expectedNames.push_back("old" + suffix);
+  std::sort(names.begin(), names.end());
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(names, expectedNames);
 }
 
 TEST_P(WriteFaults, DirectoryThatCannotBeWritten) {
@@ -121,20 +125,35 @@ TEST_P(WriteFaults, FileSizeLimit) {
   expectFailure(out + "/new", missingOutputOnFullDisk(), kTinyFileSizeLimit);
 }
 
+// Any file of the run may be the one whose name is taken: a tool that writes
+// several files checks them all before it puts the first in place.
 TEST_P(WriteFaults, OutputNameIsADirectory) {
   std::string out = makeDir("out");
-  std::string target = out + "/taken" + tool().writtenSuffix;
-  ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-  writeFile(target + "/inside", std::string("kept"));
-  expectFailure(out + "/taken", tool().openFailure);
+  std::vector<std::string> suffixes = {tool().writtenSuffix};
+  suffixes.insert(suffixes.end(), tool().alsoWritten.begin(), tool().alsoWritten.end());
+  for (size_t i = 0; i < suffixes.size(); ++i) {
+    SCOPED_TRACE(suffixes[i]);
+    std::string output = out + "/taken" + std::to_string(i);
+    std::string target = output + suffixes[i];
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    writeFile(target + "/inside", std::string("kept"));
+    expectFailure(output, tool().openFailure);
+  }
 }
 
 TEST_P(WriteFaults, ReadOnlyFile) {
-  std::string output = existingOutput(makeDir("out") + "/old");
-  ScopedMount mount;
-  if (!makeReadOnly(output + tool().writtenSuffix, mount))
-    GTEST_SKIP() << "no read-only file can be made here (root without mount)";
-  expectFailure(output, tool().openFailure);
+  std::string out = makeDir("out");
+  std::vector<std::string> suffixes = {tool().writtenSuffix};
+  suffixes.insert(suffixes.end(), tool().alsoWritten.begin(), tool().alsoWritten.end());
+  for (size_t i = 0; i < suffixes.size(); ++i) {
+    SCOPED_TRACE(suffixes[i]);
+    std::string output = out + "/old" + std::to_string(i);
+    writeFile(output + suffixes[i], tool().existing);
+    ScopedMount mount;
+    if (!makeReadOnly(output + suffixes[i], mount))
+      GTEST_SKIP() << "no read-only file can be made here (root without mount)";
+    expectFailure(output, tool().openFailure);
+  }
 }
 
 TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {

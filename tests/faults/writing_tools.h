@@ -3,6 +3,7 @@
 // output cannot be opened or written.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct WritingTool {
   // The arguments that make the tool write `output`, with its inputs in `dir`
   // (which is also the directory it runs in).
   std::vector<std::string> (*arguments)(const std::string& dir, const std::string& output);
-  // The file written for `output`: stencildump's argument is a name prefix.
+  // The file written for `output`: the argument of stencildump and beastdump
+  // is a name prefix, and the cases look at the first file written from it.
   std::string writtenSuffix;
   // A valid file of the tool's kind, for an output that already exists (add
   // mode reads it).
@@ -32,6 +34,15 @@ struct WritingTool {
   bool needsExisting;
   FailureReport openFailure;
   FailureReport writeFailure;
+  // The other files a run writes beside the first, named from `output` with
+  // these suffixes (beastdump's definition file).
+  std::vector<std::string> alsoWritten;
+  // The run prints the names it wrote, so what it prints depends on the
+  // output's name.
+  bool printsNames;
+  // The longest name of the written file the tool takes, when it is shorter
+  // than the longest path the system takes (0: no limit of its own).
+  size_t longestPath;
 };
 
 std::vector<WritingTool> writingTools();

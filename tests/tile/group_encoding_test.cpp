@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 
 #include "group_encoding.h"
 #include "picture_grid.h"
@@ -72,4 +73,23 @@ TEST(GroupEncoding, KnownGroups) {
       {"one pixel of 5 at the left", {5}, {0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00}},
   };
   for (const Case& c : cases) EXPECT_EQ(encode(c.indices), c.bytes) << c.name;
+}
+
+// The encoder against the permutation itself, bit by bit, on random groups
+// (all eight bits of every index set at random: only the low four count).
+TEST(GroupEncoding, MovesTheBitsThePermutationTableNames) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 20000; ++round) {
+    std::array<uint8_t, kGroupPixels> indices{};
+    for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
+    uint8_t packed[kGroupBytes];
+    for (int i = 0; i < kGroupBytes; ++i)
+      packed[i] = static_cast<uint8_t>(((indices[2 * i] & 0x0F) << 4) | (indices[2 * i + 1] & 0x0F));
+    Group expected{};
+    for (int k = 0; k < 64; ++k) {
+      const int source = kPlaneBitPermutation[k];
+      expected[k / 8] |= static_cast<uint8_t>(((packed[source / 8] >> (source % 8)) & 1) << (k % 8));
+    }
+    ASSERT_EQ(encode(indices), expected) << "round " << round;
+  }
 }

@@ -115,7 +115,8 @@ void parseDeclHeader(Parser& p, Userdef& u) {
 void parseWord(Parser& p) {
   // Unreachable in practice: the scope table fills long before.
   if (p.userdefCount == kMaxUserdefs) raiseError(kErrScopeFull);
-  Userdef& u = p.userdefs[p.userdefCount++];
+  Userdef& u = p.userdefs.emplace_back();
+  ++p.userdefCount;
   parseDeclHeader(p, u);
   addScopeEntry(p, u.name, kWordLevel, ScopeClass::Word);
   declareParms(p, u);

@@ -5,6 +5,8 @@
 void startParser(Parser& p, const Lexer& lexer, std::string_view fileName) {
   p.lexer = &lexer;
   p.fileName = fileName;
+  p.userdefs.clear();
+  p.userdefs.reserve(kMaxUserdefs);
   p.userdefCount = 0;
   p.cursor = 0;
   p.scopeCount = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code_bit.h"
 #include "lexer.h"
@@ -26,8 +27,11 @@ struct ScopeEntry {
 
 struct Parser {
   const Lexer* lexer = nullptr;  // its tokens and identifier table, read only
-  std::array<Userdef, kMaxUserdefs> userdefs{};
-  int32_t userdefCount = 0;
+  // Room for kMaxUserdefs records is reserved at the start, but a record is
+  // built only when a word takes it: building all of them up front would
+  // write a megabyte that a small program never uses.
+  std::vector<Userdef> userdefs;
+  int32_t userdefCount = 0;  // userdefs.size()
   std::string fileName;
   int32_t cursor = 0;
   std::array<ScopeEntry, kMaxScopeEntries> scope{};

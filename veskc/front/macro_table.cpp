@@ -12,6 +12,7 @@ const Macro* findMacro(const Preprocessor& pp, std::string_view name) {
 
 Macro& appendMacro(Preprocessor& pp, std::string_view name) {
   int32_t index = pp.macroCount++;
+  if (static_cast<size_t>(index) == pp.macros.size()) pp.macros.emplace_back();
   Macro& macro = pp.macros[index];
   macro = Macro{};
   macro.name = name;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 constexpr int32_t kMaxMacros = 199;
 constexpr int32_t kMaxMacroParams = 17;
@@ -45,7 +46,12 @@ struct NameHash {
 };
 
 struct Preprocessor {
-  std::array<Macro, kMaxMacros> macros;  // in definition order
+  // Room for kMaxMacros entries is reserved at once, so entries never move as
+  // the table grows, but an entry is built only when a macro takes it: most
+  // sources define a few macros, and building all of them would write 120 KB.
+  Preprocessor() { macros.reserve(kMaxMacros); }
+
+  std::vector<Macro> macros;  // in definition order; the first macroCount are in use
   int32_t macroCount = 0;
   int32_t line = 0;      // line feeds in the logical lines already processed
   std::string output;    // the preprocessed text so far
