@@ -26,6 +26,7 @@
 #include <memory>
 #include <span>
 
+#include "byte_order.h"
 #include "input_file.h"
 
 namespace {
@@ -53,12 +54,10 @@ constexpr uint32_t kBiAlphaBitfields = 6;
 
 using ByteSpan = std::span<const uint8_t>;
 
-uint32_t readU16(ByteSpan bytes, uint64_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+// Fields at `at`; the caller has checked that the bytes lie inside the span.
+uint32_t readU16(ByteSpan bytes, uint64_t at) { return readLe16(bytes.data() + at); }
 
-uint32_t readU32(ByteSpan bytes, uint64_t at) {
-  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-         (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
+uint32_t readU32(ByteSpan bytes, uint64_t at) { return readLe32(bytes.data() + at); }
 
 // One colour channel of a 16- or 32-bit pixel: the mask, where its lowest bit
 // lies, and the largest value it holds.
