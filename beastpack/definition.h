@@ -29,6 +29,10 @@ struct MonsterDefinition {
 // Base-10 value of a whole text: leading white space, an optional sign, at
 // least one digit and nothing after them; values beyond 32 bits saturate.
 // Any other text, the empty one included, gives `fallback`.
+//
+// The graphics tools' parseIntOr (common/args.h) reads command-line numbers of
+// the same form but turns the empty text into 0. Here the empty text is what a
+// missing key reads as, so it must give the key's default instead.
 int32_t parseIntegerOr(std::string_view text, int32_t fallback);
 
 // Reads every value the build needs; missing sections and keys give their

@@ -1,17 +1,9 @@
 // Serialising the monster graphics header and gluing the pictures behind it.
 #include "monster_file.h"
 
+#include "byte_order.h"
+
 namespace {
-
-void putU16(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(uint8_t* at, uint32_t value) {
-  putU16(at, value);
-  putU16(at + 2, value >> 16);
-}
 
 void putSize(uint8_t* at, PictureSize size) {
   at[0] = size.rowBytes;
@@ -27,7 +19,7 @@ PictureSize pictureSize(const MonsterPicture& picture) {
 std::vector<uint8_t> buildMonsterFile(const MonsterHeader& header,
                                       const std::vector<const MonsterPicture*>& pictures) {
   std::vector<uint8_t> file(kMonsterHeaderSize, 0);
-  putU16(&file[4], header.presenceFlags);
+  writeLe16(&file[4], header.presenceFlags);
   putSize(&file[30], header.front);
   putSize(&file[32], header.side);
   putSize(&file[34], header.attack);
@@ -39,7 +31,7 @@ std::vector<uint8_t> buildMonsterFile(const MonsterHeader& header,
   int32_t offset = 0;
   for (int k = 0; k < kMonsterOffsetCount; ++k) {
     bool present = static_cast<size_t>(k) < pictures.size();
-    putU32(&file[148 + 4 * k], static_cast<uint32_t>(present ? offset : -1));
+    writeLe32(&file[148 + 4 * k], static_cast<uint32_t>(present ? offset : -1));
     if (present) offset += pictures[k]->dataSize;
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "group_encoding.h"
+#include "byte_order.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ constexpr size_t kNumbersAt = 38;
 constexpr size_t kOffsetsAt = 148;
 constexpr uint16_t kKnownFlags = kSidePresent | kBackPresent | kAttackPresent;
 constexpr uint32_t kNoOffset = 0xFFFFFFFF;
-
-uint32_t getU32(const uint8_t* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | uint32_t{at[3]} << 24;
-}
 
 bool allZero(const uint8_t* bytes, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i)
@@ -42,7 +39,7 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
     return false;
 
   MonsterHeader header;
-  header.presenceFlags = static_cast<uint16_t>(bytes[kFlagsAt] | bytes[kFlagsAt + 1] << 8);
+  header.presenceFlags = static_cast<uint16_t>(readLe16(bytes + kFlagsAt));
   if ((header.presenceFlags & ~kKnownFlags) != 0) return false;
   header.front = PictureSize{bytes[kSizesAt], bytes[kSizesAt + 1]};
   header.side = PictureSize{bytes[kSizesAt + 2], bytes[kSizesAt + 3]};
@@ -71,13 +68,13 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
   int entry = 0;
   for (int view = 0; view < kMonsterViews; ++view) {
     if (!present[view]) continue;
-    if (getU32(bytes + kOffsetsAt + 4 * entry) != running) return false;
+    if (readLe32(bytes + kOffsetsAt + 4 * entry) != running) return false;
     dataOffset[view] = running;
     running += size_t{sizes[view].rowBytes} * sizes[view].height;
     ++entry;
   }
   for (; entry < kMonsterOffsetCount; ++entry)
-    if (getU32(bytes + kOffsetsAt + 4 * entry) != kNoOffset) return false;
+    if (readLe32(bytes + kOffsetsAt + 4 * entry) != kNoOffset) return false;
   if (size != kMonsterHeaderSize + running) return false;
 
   MonsterContents result;

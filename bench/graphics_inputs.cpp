@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "byte_order.h"
+
 namespace {
 
-void put16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
+void put16(Bytes& out, uint32_t v) { appendLe16(out, v); }
 
-void put32(Bytes& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+void put32(Bytes& out, uint32_t v) { appendLe32(out, v); }
 
-void putBe16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
+void putBe16(Bytes& out, uint32_t v) { appendBe16(out, v); }
 
-void putBe32(Bytes& out, uint32_t v) {
-  putBe16(out, v >> 16);
-  putBe16(out, v & 0xFFFF);
-}
+void putBe32(Bytes& out, uint32_t v) { appendBe32(out, v); }
 
 void append(Bytes& out, const char* text) {
   for (; *text != 0; ++text) out.push_back(static_cast<uint8_t>(*text));

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -40,15 +42,9 @@ constexpr int kHeights[] = {200, 80, 160, 320, 639, 125, 250, 500, 1000};
 // benchmark source is 58 KiB of it.
 constexpr size_t kPreprocessSourceBytes = 58 * 1024;
 
-void put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
+void put16(Bytes& b, uint32_t v) { appendLe16(b, v); }
 
-void put32(Bytes& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
+void put32(Bytes& b, uint32_t v) { appendLe32(b, v); }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -1,10 +1,10 @@
 #include "args.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
+
+#include "ascii_case.h"
 
 int32_t parseIntOr(const char* text, int32_t fallback) {
   char* end = nullptr;
@@ -16,15 +16,7 @@ int32_t parseIntOr(const char* text, int32_t fallback) {
   return static_cast<int32_t>(value);
 }
 
-bool isWord(const char* text, std::string_view word) {
-  if (std::strlen(text) != word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(word[i])))
-      return false;
-  }
-  return true;
-}
+bool isWord(const char* text, std::string_view word) { return equalsIgnoringAsciiCase(text, word); }
 
 FileMode parseFileMode(const char* text) {
   if (isWord(text, "add")) return FileMode::Add;

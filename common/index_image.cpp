@@ -7,7 +7,7 @@
 #include "color_octree.h"
 #include "decoded_image.h"
 #include "input_file.h"
-#include "picture_loader.h"
+#include "image_loader.h"
 
 bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   int64_t count = static_cast<int64_t>(newWidth) * newHeight;
@@ -22,7 +22,7 @@ bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
 namespace {
 
 // The size limits and the accepted depths of the decoded bitmap.
-bool acceptedPicture(int32_t width, int32_t height, int bitsPerPixel) {
+bool acceptedImage(int32_t width, int32_t height, int bitsPerPixel) {
   if (width > kMaxImageWidth || height > kMaxImageHeight) return false;
   switch (bitsPerPixel) {
     case 1: case 4: case 8: case 24: case 32: return true;
@@ -43,7 +43,7 @@ class IndexRows : public BmpRowSink {
   explicit IndexRows(IndexImage& image) : image_(image), tree_(paletteTree(image.palette)), cache_(tree_) {}
 
   bool begin(int32_t width, int32_t height, int bitsPerPixel) override {
-    accepted_ = acceptedPicture(width, height, bitsPerPixel) && image_.allocate(width, height);
+    accepted_ = acceptedImage(width, height, bitsPerPixel) && image_.allocate(width, height);
     return accepted_;
   }
 
@@ -65,7 +65,7 @@ class IndexRows : public BmpRowSink {
 }  // namespace
 
 bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
-  if (!acceptedPicture(decoded.width, decoded.height, decoded.bitsPerPixel)) return false;
+  if (!acceptedImage(decoded.width, decoded.height, decoded.bitsPerPixel)) return false;
   if (!image.allocate(decoded.width, decoded.height)) return false;
   if (decoded.colors.size() != image.size) return false;
 
@@ -84,6 +84,6 @@ bool loadIndexImage(const std::string& path, IndexImage& image) {
   IndexRows rows(image);
   if (decodeBmpRows(bytes.data(), bytes.size(), rows)) return rows.accepted();
   DecodedImage decoded;
-  if (!decodePicture(bytes.data(), bytes.size(), decoded)) return false;
+  if (!decodeImage(bytes.data(), bytes.size(), decoded)) return false;
   return mapDecodedImage(decoded, image);
 }

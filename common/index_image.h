@@ -1,5 +1,5 @@
-// IndexImage: a picture as one palette-index byte per pixel, rows from the
-// top, and loadIndexImage, which decodes a picture file and maps every pixel
+// IndexImage: an image as one palette-index byte per pixel, rows from the
+// top, and loadIndexImage, which decodes an image file and maps every pixel
 // to the nearest colour of a 16-colour palette through ColorOctree.
 #pragma once
 
@@ -38,5 +38,5 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image);
 
 // Reads the file whole, once (a pipe, FIFO or /dev/stdin as well; at most
 // kMaxImageFileBytes, 16 MiB, else refused like an unreadable file), then
-// tries our BMP reader on the bytes, then the general picture loader.
+// tries our BMP reader on the bytes, then the general image loader.
 bool loadIndexImage(const std::string& path, IndexImage& image);

@@ -4,6 +4,7 @@
 
 #include "decoded_image.h"
 #include "input_file.h"
+#include "byte_order.h"
 #include "riff_reader.h"
 
 bool loadPalette(const std::string& path, Palette& palette) {
@@ -21,8 +22,8 @@ bool loadPalette(const std::string& path, Palette& palette) {
   if (data.size > file.size() - data.dataOffset) return false;  // cut short
   const uint8_t* bytes = file.data() + data.dataOffset;
 
-  unsigned version = bytes[0] | (bytes[1] << 8);
-  unsigned entries = bytes[2] | (bytes[3] << 8);
+  unsigned version = readLe16(bytes);
+  unsigned entries = readLe16(bytes + 2);
   if (version != 0x0300 || entries < 16 || entries > 256) return false;
 
   for (int i = 0; i < kPaletteColors; ++i) {

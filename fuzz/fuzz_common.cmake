@@ -6,12 +6,12 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp picture ini veskc tiledump beastdump)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_bmp tarnwick_common tarnwick_beastpack)
-set(TARNWICK_FUZZ_LIBS_picture tarnwick_common)
+set(TARNWICK_FUZZ_LIBS_image tarnwick_common)
 set(TARNWICK_FUZZ_LIBS_ini tarnwick_beastpack)
 set(TARNWICK_FUZZ_LIBS_veskc veskc_driver)
 set(TARNWICK_FUZZ_LIBS_tiledump tarnwick_picture tarnwick_index_files)
@@ -37,7 +37,7 @@ if(NOT TARGET make_seeds)
     ${TARNWICK_FUZZ_DIR}/seeds/dump_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/ini_seeds.cpp
-    ${TARNWICK_FUZZ_DIR}/seeds/picture_writers.cpp
+    ${TARNWICK_FUZZ_DIR}/seeds/image_writers.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/veskc_seeds.cpp
     ${support}/fixtures.cpp
     ${support}/tool_run.cpp)

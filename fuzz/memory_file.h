@@ -1,5 +1,5 @@
 // Some readers take a file name rather than bytes (the palette reader, the
-// picture loaders). A MemoryFile holds one input in an anonymous in-memory file
+// image loaders). A MemoryFile holds one input in an anonymous in-memory file
 // and names it through /proc/self/fd, so those readers are fuzzed through
 // their real open, seek and read calls without touching the disk.
 #pragma once

@@ -26,9 +26,19 @@
 #include <memory>
 #include <span>
 
+#include "byte_order.h"
 #include "input_file.h"
 
 namespace {
+
+// Why this thread's last decode refused its input; see bmpFailureReason().
+thread_local const char* gFailureReason = "";
+
+// Records `why` and refuses: every refusal of the reader goes through here.
+bool refuse(const char* why) {
+  gFailureReason = why;
+  return false;
+}
 
 // Larger pictures are refused before their pixels are allocated.
 constexpr int64_t kMaxBmpPixels = int64_t{1} << 24;
@@ -44,12 +54,10 @@ constexpr uint32_t kBiAlphaBitfields = 6;
 
 using ByteSpan = std::span<const uint8_t>;
 
-uint32_t readU16(ByteSpan bytes, uint64_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+// Fields at `at`; the caller has checked that the bytes lie inside the span.
+uint32_t readU16(ByteSpan bytes, uint64_t at) { return readLe16(bytes.data() + at); }
 
-uint32_t readU32(ByteSpan bytes, uint64_t at) {
-  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-         (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
+uint32_t readU32(ByteSpan bytes, uint64_t at) { return readLe32(bytes.data() + at); }
 
 // One colour channel of a 16- or 32-bit pixel: the mask, where its lowest bit
 // lies, and the largest value it holds.
@@ -100,18 +108,23 @@ bool knownHeaderSize(uint32_t size) {
 bool acceptedCoding(const BmpLayout& layout) {
   switch (layout.bitsPerPixel) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    default: return refuse("unsupported bits per pixel");
   }
   // OS/2 1.x bitmaps have no 16- or 32-bit form.
-  if (layout.headerSize == 12 && (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32)) return false;
+  if (layout.headerSize == 12 && (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32))
+    return refuse("16 or 32 bits per pixel in an OS/2 1.x header");
+  // RLE streams run from the bottom row up; a top-down RLE file is invalid.
+  const bool rle = layout.compression == kBiRle8 || layout.compression == kBiRle4;
+  if (rle && layout.topDown) return refuse("RLE rows stored top-down");
   switch (layout.compression) {
     case kBiRgb: return true;
-    // RLE streams run from the bottom row up; a top-down RLE file is invalid.
-    case kBiRle8: return layout.bitsPerPixel == 8 && !layout.topDown;
-    case kBiRle4: return layout.bitsPerPixel == 4 && !layout.topDown;
+    case kBiRle8: return layout.bitsPerPixel == 8 || refuse("RLE8 on other than 8 bits per pixel");
+    case kBiRle4: return layout.bitsPerPixel == 4 || refuse("RLE4 on other than 4 bits per pixel");
     case kBiBitfields:
-    case kBiAlphaBitfields: return layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32;
-    default: return false;
+    case kBiAlphaBitfields:
+      return layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32 ||
+             refuse("bitfields on other than 16 or 32 bits per pixel");
+    default: return refuse("unsupported compression");
   }
 }
 
@@ -128,7 +141,7 @@ bool readMasks(ByteSpan file, BmpLayout& layout) {
     uint64_t at = kFileHeaderBytes + 40;
     if (layout.headerSize < 52) {
       uint64_t maskBytes = layout.compression == kBiAlphaBitfields ? 16 : 12;
-      if (at + maskBytes > file.size()) return false;
+      if (at + maskBytes > file.size()) return refuse("colour masks past the end of the file");
       layout.paletteOffset += maskBytes;
     }
     for (size_t i = 0; i < masks.size(); ++i) masks[i] = readU32(file, at + 4 * i);
@@ -138,11 +151,12 @@ bool readMasks(ByteSpan file, BmpLayout& layout) {
 }
 
 bool readLayout(ByteSpan file, BmpLayout& layout) {
-  if (file.size() < kFileHeaderBytes + 4 || file[0] != 'B' || file[1] != 'M') return false;
+  if (file.size() < kFileHeaderBytes + 4) return refuse("file shorter than its headers");
+  if (file[0] != 'B' || file[1] != 'M') return refuse("not a BMP signature");
   layout.pixelOffset = readU32(file, 10);
   layout.headerSize = readU32(file, kFileHeaderBytes);
-  if (!knownHeaderSize(layout.headerSize) || kFileHeaderBytes + layout.headerSize > file.size())
-    return false;
+  if (!knownHeaderSize(layout.headerSize)) return refuse("unknown header size");
+  if (kFileHeaderBytes + layout.headerSize > file.size()) return refuse("header longer than the file");
   layout.paletteOffset = kFileHeaderBytes + layout.headerSize;
 
   const uint64_t h = kFileHeaderBytes;
@@ -162,12 +176,15 @@ bool readLayout(ByteSpan file, BmpLayout& layout) {
       layout.colorsUsed = readU32(file, h + 32);
     }
     // In the 64-byte OS/2 header, 3 is Huffman 1D and 4 is RLE24: neither is read.
-    if (layout.headerSize == 64 && layout.compression > kBiRle4) return false;
+    if (layout.headerSize == 64 && layout.compression > kBiRle4)
+      return refuse("OS/2 Huffman or RLE24 compression");
   }
-  if (layout.width <= 0 || layout.height == 0 || layout.width * layout.height > kMaxBmpPixels)
-    return false;
+  if (layout.width <= 0) return refuse("width not positive");
+  if (layout.height == 0) return refuse("height 0");
+  if (layout.width * layout.height > kMaxBmpPixels) return refuse("more than 16 Mi pixels");
   if (!acceptedCoding(layout) || !readMasks(file, layout)) return false;
-  return layout.pixelOffset >= layout.paletteOffset && layout.pixelOffset <= file.size();
+  if (layout.pixelOffset < layout.paletteOffset) return refuse("pixel data inside the headers");
+  return layout.pixelOffset <= file.size() || refuse("pixel data past the end of the file");
 }
 
 // The colour table of a 1-, 4- or 8-bit file: as many entries as the header
@@ -238,7 +255,7 @@ void decodeRowColors(const uint8_t* row, const BmpLayout& layout, const std::vec
 
 // Uncompressed rows into `image`, with the stored indices of palettised pixels.
 bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
-  if (!rowsFit(file, layout)) return false;
+  if (!rowsFit(file, layout)) return refuse("rows past the end of the file");
   const uint64_t width = static_cast<uint64_t>(layout.width);
   const uint64_t stride = rowStride(layout);
   const uint64_t rows = static_cast<uint64_t>(layout.height);
@@ -315,7 +332,8 @@ namespace {
 
 // decodeBmp, with or without the colour of every pixel.
 bool decodeWhole(const uint8_t* bytes, size_t size, DecodedImage& image, bool withColors) {
-  if (bytes == nullptr) return false;
+  gFailureReason = "";
+  if (bytes == nullptr) return refuse("no bytes");
   const ByteSpan file(bytes, size);
   BmpLayout layout;
   if (!readLayout(file, layout)) return false;
@@ -349,7 +367,8 @@ bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image) {
 }
 
 bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink) {
-  if (bytes == nullptr) return false;
+  gFailureReason = "";
+  if (bytes == nullptr) return refuse("no bytes");
   const ByteSpan file(bytes, size);
   BmpLayout layout;
   if (!readLayout(file, layout)) return false;
@@ -366,7 +385,7 @@ bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink) {
     return true;
   }
 
-  if (!rowsFit(file, layout)) return false;
+  if (!rowsFit(file, layout)) return refuse("rows past the end of the file");
   if (!sink.begin(width, height, layout.bitsPerPixel)) return true;
   const std::vector<uint32_t> palette = readPalette(file, layout);
   std::vector<uint32_t> colors(static_cast<size_t>(width));
@@ -385,6 +404,7 @@ namespace {
 // The whole file through the shared read loop (a pipe or FIFO as well, at
 // most kMaxImageFileBytes), or the reason it cannot be had.
 BmpStatus readBmpFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  gFailureReason = "file not read";
   switch (readInputFile(path, kMaxImageFileBytes, bytes)) {
     case InputRead::Ok: return BmpStatus::Ok;
     case InputRead::Missing: return BmpStatus::NotFound;
@@ -416,3 +436,5 @@ BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image) {
   if (status != BmpStatus::Ok) return status;
   return decodeBmpIndices(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }
+
+const char* bmpFailureReason() { return gFailureReason; }

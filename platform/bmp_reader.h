@@ -50,3 +50,10 @@ bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink);
 
 // loadBmpFile, handing the picture to `sink`.
 BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink);
+
+// Why the last decode or load above, on this thread, refused its input: a
+// short fixed text naming the field or the part of the file at fault, such as
+// "unknown header size" or "rows past the end of the file" ("file not read"
+// when a load got no bytes to decode); "" after a success.
+// Returned for tests and tools that want it; the tools' messages do not use it.
+const char* bmpFailureReason();

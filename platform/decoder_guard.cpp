@@ -7,7 +7,7 @@ namespace {
 // A JPEG file holds a handful of Huffman tables and, when progressive, about
 // ten scans. Each FF C4 pair costs a walk of up to 64 KiB below, and each scan
 // a pass of the decoder over the picture (bounded with the picture's size in
-// picture_loader.cpp). A file with more of either than these is refused.
+// image_loader.cpp). A file with more of either than these is refused.
 constexpr size_t kMaxJpegHuffmanMarkers = 256;
 constexpr size_t kMaxJpegScanMarkers = 256;
 

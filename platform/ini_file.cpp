@@ -7,6 +7,8 @@
 
 #include "input_file.h"
 
+#include "ascii_case.h"
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -15,15 +17,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
 }
 
 // "[name]" with the last ']' of the line closing the name; anything after it
@@ -75,9 +68,9 @@ IniDocument parseIni(std::string_view text) {
 std::string iniString(const IniDocument& document, std::string_view section, std::string_view key,
                       std::string_view fallback) {
   for (const IniSection& s : document) {
-    if (!sameName(s.name, section)) continue;
+    if (!equalsIgnoringAsciiCase(s.name, section)) continue;
     for (const IniKey& k : s.keys) {
-      if (!sameName(k.name, key)) continue;
+      if (!equalsIgnoringAsciiCase(k.name, key)) continue;
       return k.value ? unquoted(*k.value) : std::string(fallback);
     }
     break;

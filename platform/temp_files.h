@@ -32,7 +32,8 @@ constexpr size_t kMaxTemporaries = 8;
 // Returns its descriptor (read and write), or -1 with errno set.
 int createTemporary(int dirFd, char (&name)[kTempNameBytes]);
 
-// Removes the temporary and forgets it.
+// For a run that gives up before its rename: the file goes from its directory
+// and from the record, so a later stop does not try to remove it again.
 void dropTemporary(int dirFd, const char* name);
 
 // Forgets a temporary that no longer exists under its name (it was renamed).

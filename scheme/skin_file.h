@@ -60,7 +60,8 @@ struct SkinTable {
   int32_t count = 0;
 };
 
-// Empties the table: no skin definitions, every list count 0.
+// The starting point of every run, and of "new" mode as it stands: a table
+// with no skin definitions and every list count 0.
 void clearSkinTable(SkinTable& table);
 
 // Fills `table` from `buffer` at position 0. False for a count of 256 or more

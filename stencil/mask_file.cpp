@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "file_block.h"
+
 bool readMaskSet(ByteBuffer& buffer, MaskSet& set) {
   int32_t n = buffer.readU32();
   if (n == -1 || static_cast<uint32_t>(n) > kMaxMasks) return false;
@@ -64,4 +66,10 @@ bool writeMaskSet(const MaskSet& set, ByteBuffer& buffer) {
     buffer.position += record.bits.length;
   }
   return true;
+}
+
+MaskLoad loadMaskFile(std::FILE* file, uint8_t* buffer, MaskSet& set) {
+  if (!readFileBlock(file, buffer, kMaskFileBufferSize)) return MaskLoad::ReadError;
+  ByteBuffer reader = makeByteBuffer(buffer, kMaskFileBufferSize);
+  return readMaskSet(reader, set) ? MaskLoad::Ok : MaskLoad::Invalid;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "byte_block.h"
@@ -37,3 +38,9 @@ bool readMaskSet(ByteBuffer& buffer, MaskSet& set);
 
 // Builds the whole file from position 0; on success position is its length.
 bool writeMaskSet(const MaskSet& set, ByteBuffer& buffer);
+
+enum class MaskLoad { Ok, ReadError, Invalid };
+
+// Reads `file` in one block into `buffer` (kMaskFileBufferSize bytes, cleared
+// first) and the masks from it; the mask tools' counterpart of loadSkinFile.
+MaskLoad loadMaskFile(std::FILE* file, uint8_t* buffer, MaskSet& set);

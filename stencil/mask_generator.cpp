@@ -32,8 +32,11 @@ bool parseNumber(const char* text, int32_t& value) {
   return value != -1;
 }
 
-// Step 4: the tool's numbers in command-line order. Returns the message of the
-// first bad one, or nullptr.
+// The tool's numbers from the sixth argument on, checked in command-line order
+// after the mode and the detection index and before any file is read. A
+// coordinate or size that is not wholly a number and one of -1 are refused
+// alike, so -1 is never a coordinate. Returns the message of the first bad
+// one, or nullptr.
 const char* parseNumbers(MaskTool tool, char** argv, MaskPlacement& p) {
   p.tool = tool;
   char** arg = argv + 6;
@@ -125,10 +128,11 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     // add to it take turns.
     FileCloser existing(output.openForUpdate(maskPath));
     if (existing.get() == nullptr) return fail("ERR! open your file\n");
-    if (!readFileBlock(existing.get(), gFileBuffer, kMaskFileBufferSize))
-      return fail("ERR! read your file\n");
-    ByteBuffer in = makeByteBuffer(gFileBuffer, kMaskFileBufferSize);
-    if (!readMaskSet(in, set)) return fail("ERR! your file is in invalid format\n");
+    switch (loadMaskFile(existing.get(), gFileBuffer, set)) {
+      case MaskLoad::ReadError: return fail("ERR! read your file\n");
+      case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+      case MaskLoad::Ok: break;
+    }
   }
   if (!output.open(maskPath)) return fail("ERR! open your file\n");
 

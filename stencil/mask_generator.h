@@ -37,5 +37,6 @@ int64_t maskHeight(const MaskPlacement& placement, const IndexImage& image);
 void packMaskBits(const MaskPlacement& placement, const IndexImage& image, int detection,
                   uint8_t* bits);
 
-// The whole tool: returns the exit status.
+// What each of the three mains calls with its own tool and usage text: the run
+// above, from the argument count to the replaced file. Returns the exit status.
 int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** argv);

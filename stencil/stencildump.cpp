@@ -38,11 +38,12 @@ int main(int argc, char** argv) {
   struct stat st;
   if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode))
     return fail("ERR! open your file\n");
-  if (!readFileBlock(file.get(), gFileBuffer, kMaskFileBufferSize))
-    return fail("ERR! read your file\n");
-  ByteBuffer in = makeByteBuffer(gFileBuffer, kMaskFileBufferSize);
   MaskSet set;
-  if (!readMaskSet(in, set)) return fail("ERR! your file is in invalid format\n");
+  switch (loadMaskFile(file.get(), gFileBuffer, set)) {
+    case MaskLoad::ReadError: return fail("ERR! read your file\n");
+    case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+    case MaskLoad::Ok: break;
+  }
   file.close();
 
   for (unsigned i = 0; i < set.count(); ++i) {

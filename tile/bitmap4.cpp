@@ -1,19 +1,7 @@
 // Building a 4-bit bitmap file in memory, rows from the bottom.
 #include "bitmap4.h"
 
-namespace {
-
-void putU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  out[at] = static_cast<uint8_t>(value);
-  out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  putU16(out, at, value);
-  putU16(out, at + 2, value >> 16);
-}
-
-}  // namespace
+#include "byte_order.h"
 
 std::vector<uint8_t> buildBitmap4(const IndexGrid& grid, const ColorTable& colors) {
   const uint32_t rowBytes = (grid.width + 7) / 8 * 4;
@@ -21,15 +9,15 @@ std::vector<uint8_t> buildBitmap4(const IndexGrid& grid, const ColorTable& color
   std::vector<uint8_t> file(kBitmap4HeaderBytes + size_t{imageBytes}, 0);
   file[0] = 'B';
   file[1] = 'M';
-  putU32(file, 2, static_cast<uint32_t>(file.size()));
-  putU32(file, 10, kBitmap4HeaderBytes);
-  putU32(file, 14, 40);
-  putU32(file, 18, grid.width);
-  putU32(file, 22, grid.height);
-  putU16(file, 26, 1);
-  putU16(file, 28, 4);
-  putU32(file, 34, imageBytes);
-  putU32(file, 46, 16);
+  writeLe32(&file[2], static_cast<uint32_t>(file.size()));
+  writeLe32(&file[10], kBitmap4HeaderBytes);
+  writeLe32(&file[14], 40);
+  writeLe32(&file[18], grid.width);
+  writeLe32(&file[22], grid.height);
+  writeLe16(&file[26], 1);
+  writeLe16(&file[28], 4);
+  writeLe32(&file[34], imageBytes);
+  writeLe32(&file[46], 16);
   for (size_t i = 0; i < colors.size(); ++i) {
     file[54 + 4 * i] = static_cast<uint8_t>(colors[i] >> 16);
     file[55 + 4 * i] = static_cast<uint8_t>(colors[i] >> 8);

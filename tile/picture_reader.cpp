@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "byte_order.h"
 #include "picture_file.h"
 
 bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {
   if (size < 4 || size > kPictureFileBufferSize) return false;
-  const uint32_t stored = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
+  const uint32_t stored = readLe32(bytes);
   if (stored < kMinStoredWidth || stored > kMaxStoredWidth || stored % 16 != 0) return false;
   const size_t rowBytes = stored / 2;
   const size_t dataBytes = size - 4;

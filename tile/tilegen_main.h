@@ -14,5 +14,6 @@ enum class PicturePlacement { TopLeft, TopMiddle };
 // (0 to 7).
 uint32_t pictureColumnOffset(PicturePlacement placement, int32_t imageWidth);
 
-// Runs the tool on its command line and returns its exit status.
+// What both mains call with their own usage text and placement: the run above,
+// from the argument count to the replaced file. Returns the exit status.
 int runTilegen(int argc, char** argv, std::string_view usage, PicturePlacement placement);

@@ -1,9 +1,9 @@
 // Seeds for the palette reader, our BMP reader and the general image loader:
 // RIFF palettes with other chunks around the one that counts, BMP files of
 // every header kind, depth and coding the reader takes, and small files of
-// each format the picture loader reads (and two that it refuses).
+// each format the image loader reads (and two that it refuses).
 #include "fixtures.h"
-#include "picture_writers.h"
+#include "image_writers.h"
 #include "seed_corpus.h"
 
 namespace {
@@ -130,10 +130,10 @@ SeedList bmpSeeds() {
   return seeds;
 }
 
-SeedList pictureSeeds() {
+SeedList imageSeeds() {
   SeedList seeds;
-  const RgbaPicture small = patternPicture(5, 3);
-  const RgbaPicture wider = patternPicture(11, 9);
+  const RgbaImage small = patternImage(5, 3);
+  const RgbaImage wider = patternImage(11, 9);
   for (auto [kind, name] : {std::pair{PngKind::Gray, "gray"}, {PngKind::Rgb, "rgb"}, {PngKind::Palette, "palette"},
                             {PngKind::GrayAlpha, "gray_alpha"}, {PngKind::Rgba, "rgba"}, {PngKind::Rgb16, "rgb16"},
                             {PngKind::Gray1, "gray1"}})

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   const std::pair<const char*, SeedList (*)()> targets[] = {
       {"mask_file", maskFileSeeds}, {"skin_file", skinFileSeeds}, {"palette", paletteSeeds},
-      {"bmp", bmpSeeds},            {"picture", pictureSeeds},    {"ini", iniSeeds},
+      {"bmp", bmpSeeds},            {"image", imageSeeds},    {"ini", iniSeeds},
       {"veskc", veskcSeeds},
       {"tiledump", tiledumpSeeds},  {"beastdump", beastdumpSeeds},
   };

@@ -18,7 +18,7 @@ SeedList maskFileSeeds();
 SeedList skinFileSeeds();
 SeedList paletteSeeds();
 SeedList bmpSeeds();
-SeedList pictureSeeds();
+SeedList imageSeeds();
 SeedList iniSeeds();
 SeedList veskcSeeds();
 SeedList tiledumpSeeds();

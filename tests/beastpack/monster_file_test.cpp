@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_order.h"
 #include "tool_run.h"
 
 namespace {
@@ -19,8 +20,7 @@ MonsterPicture pictureOf(uint32_t rowBytes, uint32_t height, uint8_t fill) {
 
 int32_t offsetAt(const Bytes& file, int k) {
   size_t at = 148 + 4 * static_cast<size_t>(k);
-  return static_cast<int32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
-                              static_cast<uint32_t>(file[at + 3]) << 24);
+  return static_cast<int32_t>(readLe32(&file[at]));
 }
 
 TEST(MonsterFile, HeaderFieldsSitAtTheirOffsets) {

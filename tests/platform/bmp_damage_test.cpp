@@ -117,13 +117,15 @@ void putField(Bytes& file, size_t at, size_t size, uint32_t value) {
   for (size_t i = 0; i < size; ++i) file.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// A field of a valid file set to a value that must be refused.
+// A field of a valid file set to a value that must be refused, and the reason
+// the reader gives, which shows that this field and no other caused it.
 struct BadField {
   const char* name;
   BmpSpec spec;
   size_t at;  // file offset of the field
   size_t size;
   uint32_t value;
+  const char* reason;  // the refusal reason it must give
 };
 
 constexpr size_t kOffsetField = 10;
@@ -145,54 +147,54 @@ const BmpSpec kCore = pictureSpec(8, 4, 3, 12);
 const BmpSpec kOs2Long = pictureSpec(8, 4, 3, 64);
 
 const BadField kBadFields[] = {
-    {"signature_ba", kPal8, 0, 2, 'B' | 'A' << 8},
-    {"signature_mb", kPal8, 0, 2, 'M' | 'B' << 8},
-    {"signature_lower_case", kPal8, 0, 2, 'b' | 'm' << 8},
-    {"header_size_0", kPal8, kHeaderSizeField, 4, 0},
-    {"header_size_11", kPal8, kHeaderSizeField, 4, 11},
-    {"header_size_13", kPal8, kHeaderSizeField, 4, 13},
-    {"header_size_39", kPal8, kHeaderSizeField, 4, 39},
-    {"header_size_41", kPal8, kHeaderSizeField, 4, 41},
-    {"header_size_66", kPal8, kHeaderSizeField, 4, 66},
-    {"header_size_128", kPal8, kHeaderSizeField, 4, 128},
-    {"header_size_huge", kPal8, kHeaderSizeField, 4, 0xFFFFFFFF},
-    {"header_longer_than_file", kRgb24, kHeaderSizeField, 4, 124},
-    {"width_0", kPal8, kWidthField, 4, 0},
-    {"width_negative", kPal8, kWidthField, 4, static_cast<uint32_t>(-4)},
-    {"width_most_negative", kPal8, kWidthField, 4, 0x80000000},
-    {"height_0", kPal8, kHeightField, 4, 0},
-    {"height_most_negative", kPal8, kHeightField, 4, 0x80000000},
-    {"width_largest", kPal8, kWidthField, 4, 0x7FFFFFFF},
-    {"height_largest", kPal8, kHeightField, 4, 0x7FFFFFFF},
-    {"width_past_the_file", kPal8, kWidthField, 4, 5},
-    {"height_past_the_file", kPal8, kHeightField, 4, 4},
-    {"rle_pixel_limit", kRle8, kWidthField, 4, 1 << 23},
-    {"depth_0", kPal8, kDepthField, 2, 0},
-    {"depth_2", kPal8, kDepthField, 2, 2},
-    {"depth_3", kPal8, kDepthField, 2, 3},
-    {"depth_64", kPal8, kDepthField, 2, 64},
-    {"depth_30000", kPal8, kDepthField, 2, 30000},
-    {"compression_jpeg", kRgb24, kCompressionField, 4, 4},
-    {"compression_png", kRgb24, kCompressionField, 4, 5},
-    {"compression_unknown", kPal8, kCompressionField, 4, 7},
-    {"compression_huge", kPal8, kCompressionField, 4, 0xFFFFFFFF},
-    {"rle8_on_4_bits", kRle4, kCompressionField, 4, 1},
-    {"rle4_on_8_bits", kRle8, kCompressionField, 4, 2},
-    {"rle8_on_24_bits", kRgb24, kCompressionField, 4, 1},
-    {"bitfields_on_8_bits", kPal8, kCompressionField, 4, 3},
-    {"bitfields_on_24_bits", kRgb24, kCompressionField, 4, 3},
-    {"os2_huffman", kOs2Long, kCompressionField, 4, 3},
-    {"os2_rle24", kOs2Long, kCompressionField, 4, 4},
-    {"rle8_top_down", kRle8, kHeightField, 4, static_cast<uint32_t>(-3)},
-    {"rle4_top_down", kRle4, kHeightField, 4, static_cast<uint32_t>(-3)},
-    {"offset_past_the_end", kRle8, kOffsetField, 4, 100000},
-    {"offset_huge", kPal8, kOffsetField, 4, 0xFFFFFFFF},
-    {"offset_0", kPal8, kOffsetField, 4, 0},
-    {"offset_in_the_header", kPal8, kOffsetField, 4, 53},
-    {"offset_leaves_too_few_rows", kPal8, kOffsetField, 4, 14 + 40 + 256 * 4 + 1},
-    {"core_width_0", kCore, kCoreWidthField, 2, 0},
-    {"core_height_0", kCore, kCoreHeightField, 2, 0},
-    {"core_depth_16", kCore, kCoreDepthField, 2, 16},
+    {"signature_ba", kPal8, 0, 2, 'B' | 'A' << 8, "not a BMP signature"},
+    {"signature_mb", kPal8, 0, 2, 'M' | 'B' << 8, "not a BMP signature"},
+    {"signature_lower_case", kPal8, 0, 2, 'b' | 'm' << 8, "not a BMP signature"},
+    {"header_size_0", kPal8, kHeaderSizeField, 4, 0, "unknown header size"},
+    {"header_size_11", kPal8, kHeaderSizeField, 4, 11, "unknown header size"},
+    {"header_size_13", kPal8, kHeaderSizeField, 4, 13, "unknown header size"},
+    {"header_size_39", kPal8, kHeaderSizeField, 4, 39, "unknown header size"},
+    {"header_size_41", kPal8, kHeaderSizeField, 4, 41, "unknown header size"},
+    {"header_size_66", kPal8, kHeaderSizeField, 4, 66, "unknown header size"},
+    {"header_size_128", kPal8, kHeaderSizeField, 4, 128, "unknown header size"},
+    {"header_size_huge", kPal8, kHeaderSizeField, 4, 0xFFFFFFFF, "unknown header size"},
+    {"header_longer_than_file", kRgb24, kHeaderSizeField, 4, 124, "header longer than the file"},
+    {"width_0", kPal8, kWidthField, 4, 0, "width not positive"},
+    {"width_negative", kPal8, kWidthField, 4, static_cast<uint32_t>(-4), "width not positive"},
+    {"width_most_negative", kPal8, kWidthField, 4, 0x80000000, "width not positive"},
+    {"height_0", kPal8, kHeightField, 4, 0, "height 0"},
+    {"height_most_negative", kPal8, kHeightField, 4, 0x80000000, "more than 16 Mi pixels"},
+    {"width_largest", kPal8, kWidthField, 4, 0x7FFFFFFF, "more than 16 Mi pixels"},
+    {"height_largest", kPal8, kHeightField, 4, 0x7FFFFFFF, "more than 16 Mi pixels"},
+    {"width_past_the_file", kPal8, kWidthField, 4, 5, "rows past the end of the file"},
+    {"height_past_the_file", kPal8, kHeightField, 4, 4, "rows past the end of the file"},
+    {"rle_pixel_limit", kRle8, kWidthField, 4, 1 << 23, "more than 16 Mi pixels"},
+    {"depth_0", kPal8, kDepthField, 2, 0, "unsupported bits per pixel"},
+    {"depth_2", kPal8, kDepthField, 2, 2, "unsupported bits per pixel"},
+    {"depth_3", kPal8, kDepthField, 2, 3, "unsupported bits per pixel"},
+    {"depth_64", kPal8, kDepthField, 2, 64, "unsupported bits per pixel"},
+    {"depth_30000", kPal8, kDepthField, 2, 30000, "unsupported bits per pixel"},
+    {"compression_jpeg", kRgb24, kCompressionField, 4, 4, "unsupported compression"},
+    {"compression_png", kRgb24, kCompressionField, 4, 5, "unsupported compression"},
+    {"compression_unknown", kPal8, kCompressionField, 4, 7, "unsupported compression"},
+    {"compression_huge", kPal8, kCompressionField, 4, 0xFFFFFFFF, "unsupported compression"},
+    {"rle8_on_4_bits", kRle4, kCompressionField, 4, 1, "RLE8 on other than 8 bits per pixel"},
+    {"rle4_on_8_bits", kRle8, kCompressionField, 4, 2, "RLE4 on other than 4 bits per pixel"},
+    {"rle8_on_24_bits", kRgb24, kCompressionField, 4, 1, "RLE8 on other than 8 bits per pixel"},
+    {"bitfields_on_8_bits", kPal8, kCompressionField, 4, 3, "bitfields on other than 16 or 32 bits per pixel"},
+    {"bitfields_on_24_bits", kRgb24, kCompressionField, 4, 3, "bitfields on other than 16 or 32 bits per pixel"},
+    {"os2_huffman", kOs2Long, kCompressionField, 4, 3, "OS/2 Huffman or RLE24 compression"},
+    {"os2_rle24", kOs2Long, kCompressionField, 4, 4, "OS/2 Huffman or RLE24 compression"},
+    {"rle8_top_down", kRle8, kHeightField, 4, static_cast<uint32_t>(-3), "RLE rows stored top-down"},
+    {"rle4_top_down", kRle4, kHeightField, 4, static_cast<uint32_t>(-3), "RLE rows stored top-down"},
+    {"offset_past_the_end", kRle8, kOffsetField, 4, 100000, "pixel data past the end of the file"},
+    {"offset_huge", kPal8, kOffsetField, 4, 0xFFFFFFFF, "pixel data past the end of the file"},
+    {"offset_0", kPal8, kOffsetField, 4, 0, "pixel data inside the headers"},
+    {"offset_in_the_header", kPal8, kOffsetField, 4, 53, "pixel data inside the headers"},
+    {"offset_leaves_too_few_rows", kPal8, kOffsetField, 4, 14 + 40 + 256 * 4 + 1, "rows past the end of the file"},
+    {"core_width_0", kCore, kCoreWidthField, 2, 0, "width not positive"},
+    {"core_height_0", kCore, kCoreHeightField, 2, 0, "height 0"},
+    {"core_depth_16", kCore, kCoreDepthField, 2, 16, "16 or 32 bits per pixel in an OS/2 1.x header"},
 };
 
 class BmpBadField : public testing::TestWithParam<BadField> {};
@@ -205,7 +207,17 @@ TEST_P(BmpBadField, IsRefused) {
   DecodedImage image;
   image.width = 5;
   EXPECT_FALSE(decodes(file, image));
+  EXPECT_STREQ(bmpFailureReason(), c.reason) << "the field at " << c.at << " caused the refusal";
   EXPECT_EQ(image.width, 5) << "a refused file leaves the image alone";
+
+  // The row by row decoder refuses the same file for the same reason.
+  struct NoRows : BmpRowSink {
+    bool begin(int32_t, int32_t, int) override { return true; }
+    void row(int32_t, const uint32_t*) override {}
+  } sink;
+  const Bytes exact(file.begin(), file.end());
+  EXPECT_FALSE(decodeBmpRows(exact.data(), exact.size(), sink));
+  EXPECT_STREQ(bmpFailureReason(), c.reason) << "rows: the field at " << c.at;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpBadField, testing::ValuesIn(kBadFields),

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "byte_order.h"
+
 #ifndef TARNWICK_BIN_DIR
 #error "TARNWICK_BIN_DIR must name build/bin"
 #endif
@@ -135,12 +137,6 @@ bool fileExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-void putU16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
+void putU16(Bytes& out, uint32_t v) { appendLe16(out, v); }
 
-void putU32(Bytes& out, uint32_t v) {
-  putU16(out, v & 0xFFFF);
-  putU16(out, v >> 16);
-}
+void putU32(Bytes& out, uint32_t v) { appendLe32(out, v); }

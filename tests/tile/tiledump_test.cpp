@@ -20,7 +20,7 @@
 #include "palette.h"
 #include "picture_file.h"
 #include "picture_grid.h"
-#include "picture_loader.h"
+#include "image_loader.h"
 #include "tilegen_main.h"
 #include "tool_run.h"
 
@@ -88,7 +88,7 @@ class Tiledump : public ::testing::Test {
     PictureGrid expected = readPicture(readFile(picture));
     DecodedImage image;
     const bool png = output.size() > 4 && output.substr(output.size() - 4) != ".bmp";
-    ASSERT_TRUE(png ? loadPicture(output, image) : loadBmpFile(output, image) == BmpStatus::Ok);
+    ASSERT_TRUE(png ? loadImage(output, image) : loadBmpFile(output, image) == BmpStatus::Ok);
     ASSERT_EQ(image.width, static_cast<int32_t>(expected.width));
     ASSERT_EQ(image.height, static_cast<int32_t>(expected.rows));
     const std::vector<Rgb> colors = testPaletteColors();

@@ -1,4 +1,4 @@
-#include "picture_loader.h"
+#include "image_loader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +50,7 @@ constexpr int64_t kMaxPicturePixels = 1 << 20;
 constexpr int64_t kMaxJpegScanPixels = int64_t{16} << 20;
 }  // namespace
 
-bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image) {
+bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
   if (size > kMaxImageFileBytes || !decoderMaySee(bytes, size)) return false;
   const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
@@ -73,8 +73,8 @@ bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image) {
   return true;
 }
 
-bool loadPicture(const std::string& path, DecodedImage& image) {
+bool loadImage(const std::string& path, DecodedImage& image) {
   std::vector<uint8_t> bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
-  return decodePicture(bytes.data(), bytes.size(), image);
+  return decodeImage(bytes.data(), bytes.size(), image);
 }

@@ -1,34 +1,25 @@
-#include "picture_writers.h"
+#include "image_writers.h"
 
 #include <array>
 #include <string>
 
 #include "fixtures.h"
+#include "byte_order.h"
 
 namespace {
 
-void putBe16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void putBe32(Bytes& out, uint32_t v) {
-  putBe16(out, v >> 16);
-  putBe16(out, v & 0xFFFF);
-}
-
 void append(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 
-const uint8_t* pixelAt(const RgbaPicture& p, uint32_t x, uint32_t y) {
+const uint8_t* pixelAt(const RgbaImage& p, uint32_t x, uint32_t y) {
   return &p.rgba[4 * (static_cast<size_t>(y) * p.width + x)];
 }
 
-uint8_t grayAt(const RgbaPicture& p, uint32_t x, uint32_t y) {
+uint8_t grayAt(const RgbaImage& p, uint32_t x, uint32_t y) {
   const uint8_t* px = pixelAt(p, x, y);
   return static_cast<uint8_t>((px[0] + px[1] + px[2]) / 3);
 }
 
-// The palette index that patternPicture puts at (x, y).
+// The palette index that patternImage puts at (x, y).
 uint8_t patternIndex(uint32_t x, uint32_t y) { return static_cast<uint8_t>((x + 2 * y) % 16); }
 
 // --- PNG ------------------------------------------------------------------
@@ -43,11 +34,11 @@ uint32_t crc32(const uint8_t* bytes, size_t size) {
 }
 
 void putChunk(Bytes& out, const char* type, const Bytes& data) {
-  putBe32(out, static_cast<uint32_t>(data.size()));
+  appendBe32(out, static_cast<uint32_t>(data.size()));
   Bytes body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
   out.insert(out.end(), body.begin(), body.end());
-  putBe32(out, crc32(body.data(), body.size()));
+  appendBe32(out, crc32(body.data(), body.size()));
 }
 
 // A zlib stream of stored (uncompressed) deflate blocks.
@@ -58,10 +49,8 @@ Bytes zlibStored(const Bytes& raw) {
     size_t n = std::min<size_t>(raw.size() - at, 65535);
     bool last = at + n == raw.size();
     out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<uint8_t>(n));
-    out.push_back(static_cast<uint8_t>(n >> 8));
-    out.push_back(static_cast<uint8_t>(~n));
-    out.push_back(static_cast<uint8_t>(~n >> 8));
+    appendLe16(out, static_cast<uint32_t>(n));
+    appendLe16(out, static_cast<uint32_t>(~n));
     out.insert(out.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
     at += n;
   } while (at < raw.size());
@@ -70,7 +59,7 @@ Bytes zlibStored(const Bytes& raw) {
     a = (a + c) % 65521;
     b = (b + a) % 65521;
   }
-  putBe32(out, (b << 16) | a);
+  appendBe32(out, (b << 16) | a);
   return out;
 }
 
@@ -93,7 +82,7 @@ PngFormat pngFormat(PngKind kind) {
 }
 
 // The samples of one pixel, each `depth` bits wide.
-std::vector<uint32_t> pngSamples(const RgbaPicture& p, PngKind kind, uint32_t x, uint32_t y) {
+std::vector<uint32_t> pngSamples(const RgbaImage& p, PngKind kind, uint32_t x, uint32_t y) {
   const uint8_t* px = pixelAt(p, x, y);
   switch (kind) {
     case PngKind::Gray: return {grayAt(p, x, y)};
@@ -108,9 +97,9 @@ std::vector<uint32_t> pngSamples(const RgbaPicture& p, PngKind kind, uint32_t x,
 }
 
 // The filtered rows of one (sub)image. Filter types cycle through all five;
-// they are applied to nothing, so the decoded picture differs from the
+// they are applied to nothing, so the decoded image differs from the
 // source, which does not matter for a seed.
-void putPngRows(Bytes& raw, const RgbaPicture& p, PngKind kind, uint32_t x0, uint32_t y0,
+void putPngRows(Bytes& raw, const RgbaImage& p, PngKind kind, uint32_t x0, uint32_t y0,
                 uint32_t dx, uint32_t dy) {
   const int depth = pngFormat(kind).depth;
   for (uint32_t y = y0, row = 0; y < p.height; y += dy, ++row) {
@@ -120,7 +109,7 @@ void putPngRows(Bytes& raw, const RgbaPicture& p, PngKind kind, uint32_t x0, uin
     for (uint32_t x = x0; x < p.width; x += dx) {
       for (uint32_t s : pngSamples(p, kind, x, y)) {
         if (depth == 16) {
-          putBe16(raw, s);
+          appendBe16(raw, s);
           continue;
         }
         acc = (acc << depth) | s;
@@ -162,8 +151,8 @@ class BitPacker {
 
 }  // namespace
 
-RgbaPicture patternPicture(uint32_t width, uint32_t height) {
-  RgbaPicture p;
+RgbaImage patternImage(uint32_t width, uint32_t height) {
+  RgbaImage p;
   p.width = width;
   p.height = height;
   const std::vector<Rgb> colors = testPaletteColors();
@@ -176,12 +165,12 @@ RgbaPicture patternPicture(uint32_t width, uint32_t height) {
   return p;
 }
 
-Bytes makePng(const RgbaPicture& p, PngKind kind, bool interlaced) {
+Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PngFormat format = pngFormat(kind);
   Bytes header;
-  putBe32(header, p.width);
-  putBe32(header, p.height);
+  appendBe32(header, p.width);
+  appendBe32(header, p.height);
   header.insert(header.end(), {format.depth, format.colorType, 0, 0, static_cast<uint8_t>(interlaced)});
   putChunk(out, "IHDR", header);
   if (kind == PngKind::Palette) {
@@ -209,17 +198,19 @@ Bytes makePng(const RgbaPicture& p, PngKind kind, bool interlaced) {
   return out;
 }
 
-Bytes makeGif(const RgbaPicture& p, bool interlaced, bool transparent) {
+Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
   Bytes out;
   append(out, "GIF89a");
-  out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 0xF3, 0, 0});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.insert(out.end(), {0xF3, 0, 0});
   for (Rgb c : testPaletteColors())
     out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
   if (transparent) out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
-  out.insert(out.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8),
-                         static_cast<uint8_t>(interlaced ? 0x40 : 0)});
+  out.insert(out.end(), {0x2C, 0, 0, 0, 0});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.push_back(static_cast<uint8_t>(interlaced ? 0x40 : 0));
 
   // Literal codes only: a clear code before the table would make the codes
   // one bit wider, so the 5-bit codes stay valid.
@@ -256,10 +247,10 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   out.insert(out.end(), {0xFF, 0xDB, 0, 67, 0});
   out.insert(out.end(), 64, 1);
   out.insert(out.end(), {0xFF, 0xC0});
-  putBe16(out, 8 + 3u * components);
+  appendBe16(out, 8 + 3u * components);
   out.push_back(8);
-  putBe16(out, height);
-  putBe16(out, width);
+  appendBe16(out, height);
+  appendBe16(out, width);
   out.push_back(components);
   for (uint8_t c = 1; c <= components; ++c) out.insert(out.end(), {c, 0x11, 0});
   // One Huffman code each, "0": DC difference category 0 and the end of block.
@@ -269,7 +260,7 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
     out.push_back(0);
   }
   out.insert(out.end(), {0xFF, 0xDA});
-  putBe16(out, 6 + 2u * components);
+  appendBe16(out, 6 + 2u * components);
   out.push_back(components);
   for (uint8_t c = 1; c <= components; ++c) out.insert(out.end(), {c, 0x00});
   out.insert(out.end(), {0, 63, 0});
@@ -282,10 +273,11 @@ Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   return out;
 }
 
-Bytes makeTga(const RgbaPicture& p) {
+Bytes makeTga(const RgbaImage& p) {
   Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  out.insert(out.end(), {static_cast<uint8_t>(p.width), static_cast<uint8_t>(p.width >> 8),
-                         static_cast<uint8_t>(p.height), static_cast<uint8_t>(p.height >> 8), 24, 0x20});
+  appendLe16(out, p.width);
+  appendLe16(out, p.height);
+  out.insert(out.end(), {24, 0x20});
   for (uint32_t y = 0; y < p.height; ++y)
     for (uint32_t x = 0; x < p.width; ++x) {
       const uint8_t* px = pixelAt(p, x, y);
@@ -294,7 +286,7 @@ Bytes makeTga(const RgbaPicture& p) {
   return out;
 }
 
-Bytes makePpm(const RgbaPicture& p) {
+Bytes makePpm(const RgbaImage& p) {
   Bytes out;
   append(out, "P6\n# seed\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n");
   for (uint32_t y = 0; y < p.height; ++y)

@@ -1,0 +1,18 @@
+// The general image loader: JPEG, PNG and GIF files, decoded by stb_image.
+// BMP files are left to our own reader. An image from this loader counts as
+// 32 bits per pixel; one of more than 1 Mi pixels is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "decoded_image.h"
+
+// Decodes a whole image file held in memory; false for more than
+// kMaxImageFileBytes (input_file.h) or anything the decoders refuse.
+bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
+
+// Reads the file whole (a pipe or FIFO as well, at most kMaxImageFileBytes)
+// and decodes it.
+bool loadImage(const std::string& path, DecodedImage& image);
