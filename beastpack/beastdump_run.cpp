@@ -65,7 +65,8 @@ int runBeastdump(int argc, char** argv) {
     if (!isDefinitionValue(pictureNames[view])) return fail(kOutputFailure);
     outputs.push_back({pictureNames[view], buildBitmap4(*monster.pictures[view], colors)});
   }
-  const std::string text = definitionText("beastdump of " + monsterPath, pictureNames, monster.header);
+  const std::string text =
+      definitionText("beastdump of " + monsterPath, pictureNames, monster.header);
   outputs.push_back({prefix + ".ini", std::vector<uint8_t>(text.begin(), text.end())});
 
   std::vector<std::unique_ptr<FileReplacer>> replacers;

@@ -24,7 +24,8 @@ void addLine(std::string& text, std::string_view key, std::string_view value) {
 }  // namespace
 
 bool isDefinitionValue(std::string_view value) {
-  return value.size() <= kMaxIniValueLength && value.find_first_of("\r\n") == std::string_view::npos;
+  return value.size() <= kMaxIniValueLength &&
+         value.find_first_of("\r\n") == std::string_view::npos;
 }
 
 std::string definitionText(std::string_view title,

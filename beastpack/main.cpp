@@ -23,6 +23,7 @@ int run(int argc, char** argv) {
 
 // The progress lines go to standard output, which is checked at the end.
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage())) return *answered;
+  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage()))
+    return *answered;
   return finishStandardOutput(kName, run(argc, argv));
 }

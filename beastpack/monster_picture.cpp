@@ -40,7 +40,8 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
   for (uint32_t r = 0; r < picture.height; ++r) {
     std::fill(row.begin(), row.end(), static_cast<uint8_t>(colorKey & 0x0F));
     const uint8_t* indices = image.indices.data() + static_cast<size_t>(r) * picture.width;
-    for (uint32_t col = 0; col < picture.width; ++col) row[picture.margin + col] = indices[col] & 0x0F;
+    for (uint32_t col = 0; col < picture.width; ++col)
+      row[picture.margin + col] = indices[col] & 0x0F;
     uint8_t* out = picture.data.data() + static_cast<size_t>(r) * picture.rowBytes;
     for (uint32_t group = 0; group * kGroupPixels < stored; ++group)
       encodeGroup(&row[group * kGroupPixels], out + group * kGroupBytes);
@@ -52,12 +53,9 @@ MonsterPicture loadMonsterPicture(const std::string& fileName, uint8_t colorKey)
   DecodedImage image;
   // Only the stored indices are converted: the colours are never decoded.
   switch (loadBmpFileIndices(fileName, image)) {
-    case BmpStatus::Ok:
-      break;
-    case BmpStatus::NotFound:
-      throw FailNoPic(fileName);
-    case BmpStatus::Invalid:
-      throw FailLoadPic{};
+    case BmpStatus::Ok: break;
+    case BmpStatus::NotFound: throw FailNoPic(fileName);
+    case BmpStatus::Invalid: throw FailLoadPic{};
   }
   return convertMonsterPicture(image, colorKey);
 }

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "group_encoding.h"
 #include "byte_order.h"
+#include "group_encoding.h"
 
 namespace {
 
@@ -81,9 +81,9 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
   result.header = header;
   for (int view = 0; view < kMonsterViews; ++view) {
     if (!present[view]) continue;
-    result.pictures[view] = decodePlanarRows(bytes + kMonsterHeaderSize + dataOffset[view],
-                                             uint32_t{sizes[view].rowBytes} * 2,
-                                             sizes[view].height);
+    result.pictures[view] =
+        decodePlanarRows(bytes + kMonsterHeaderSize + dataOffset[view],
+                         uint32_t{sizes[view].rowBytes} * 2, sizes[view].height);
   }
   contents = std::move(result);
   return true;

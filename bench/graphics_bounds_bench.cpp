@@ -68,7 +68,8 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_u
 
 void writeBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -173,7 +174,8 @@ std::vector<BenchCase> benchCases(const std::string& dir, bool write) {
                           const std::string& fed = "") {
     cases.push_back({"image: " + name, "tilegen", {"out.pic", image, "pal.pal"}, feed, fed});
   };
-  auto tilegenPalette = [&](const std::string& name, const std::string& palette, Feed feed = Feed::None) {
+  auto tilegenPalette = [&](const std::string& name, const std::string& palette,
+                            Feed feed = Feed::None) {
     cases.push_back({"palette: " + name, "tilegen", {"out.pic", "small.bmp", palette}, feed, ""});
   };
   auto beastpackIni = [&](const std::string& name, const std::string& ini, Feed feed = Feed::None) {
@@ -194,13 +196,17 @@ std::vector<BenchCase> benchCases(const std::string& dir, bool write) {
   writeSparse(at("img-over"), kImageCap + 1);
   tilegenImage("16 MiB + 1 sparse file", "img-over");
   writeBytes(at("bmp-largest"), [&] { return makeBmp(320, 1000, 32); });
-  auto stencilgenImage = [&](const std::string& name, const std::string& image, Feed feed = Feed::None,
-                             const std::string& fed = "") {
-    cases.push_back({"image: " + name, "stencilgen",
-                     {"out.bin", "new", image, "pal.pal", "0", "0", "0", "0", "0"}, feed, fed});
+  auto stencilgenImage = [&](const std::string& name, const std::string& image,
+                             Feed feed = Feed::None, const std::string& fed = "") {
+    cases.push_back({"image: " + name,
+                     "stencilgen",
+                     {"out.bin", "new", image, "pal.pal", "0", "0", "0", "0", "0"},
+                     feed,
+                     fed});
   };
   stencilgenImage("BMP 320 x 1000 x 32 bits (the largest taken)", "bmp-largest");
-  stencilgenImage("the same BMP through a pipe", "/dev/stdin", Feed::FileThroughPipe, at("bmp-largest"));
+  stencilgenImage("the same BMP through a pipe", "/dev/stdin", Feed::FileThroughPipe,
+                  at("bmp-largest"));
   writeBytes(at("bmp-cap"), [&] { return makeBmp(2364, 2364, 24); });
   tilegenImage("BMP 2364 x 2364 x 24 bits at the cap", "bmp-cap");
   writeBytes(at("bmp-rle"), [&] { return makeRleBmp(4096, 4096); });
@@ -242,15 +248,23 @@ std::vector<BenchCase> benchCases(const std::string& dir, bool write) {
   beastpackIni("/dev/zero", "/dev/zero");
   beastpackIni("endless pipe", "/dev/stdin", Feed::EndlessZeros);
   writeText(at("ini-zero-front"), [&] { return std::string("[ALTMONGRAPH]\nfront=/dev/zero\n"); });
-  cases.push_back({"beastpack picture: /dev/zero", "beastpack", {"out.amg", "ini-zero-front"}, Feed::None, ""});
+  cases.push_back(
+      {"beastpack picture: /dev/zero", "beastpack", {"out.amg", "ini-zero-front"}, Feed::None, ""});
   writeBytes(at("front-cap.bmp"), [&] { return makeBmp(2364, 2364, 24); });
-  writeText(at("ini-cap-front"), [&] { return std::string("[ALTMONGRAPH]\nfront=" + at("front-cap.bmp") + "\n"); });
-  cases.push_back({"beastpack picture: BMP at the cap", "beastpack", {"out.amg", "ini-cap-front"}, Feed::None, ""});
+  writeText(at("ini-cap-front"),
+            [&] { return std::string("[ALTMONGRAPH]\nfront=" + at("front-cap.bmp") + "\n"); });
+  cases.push_back({"beastpack picture: BMP at the cap",
+                   "beastpack",
+                   {"out.amg", "ini-cap-front"},
+                   Feed::None,
+                   ""});
 
   cases.push_back({"mask file: /dev/zero", "stencildump", {"/dev/zero", "m"}, Feed::None, ""});
-  cases.push_back({"mask file: endless pipe", "stencildump", {"/dev/stdin", "m"}, Feed::EndlessZeros, ""});
+  cases.push_back(
+      {"mask file: endless pipe", "stencildump", {"/dev/stdin", "m"}, Feed::EndlessZeros, ""});
   cases.push_back({"skin file: /dev/zero", "schemedump", {"/dev/zero"}, Feed::None, ""});
-  cases.push_back({"skin file: endless pipe", "schemedump", {"/dev/stdin"}, Feed::EndlessZeros, ""});
+  cases.push_back(
+      {"skin file: endless pipe", "schemedump", {"/dev/stdin"}, Feed::EndlessZeros, ""});
   return cases;
 }
 
@@ -275,12 +289,14 @@ int main(int argc, char** argv) {
   std::printf("%-52s %-11s %4s %7s %7s %7s\n", "case", "tool", "exit", "cpu s", "wall s", "MiB");
   for (const BenchCase& c : benchCases(dir, false)) {
     Measure m = runOnce(binDir, dir, c);
-    bool within = m.cpuSeconds < kMaxSeconds && m.maxKiB < kMaxKiB && m.exitCode >= 0 && m.exitCode <= 1;
+    bool within =
+        m.cpuSeconds < kMaxSeconds && m.maxKiB < kMaxKiB && m.exitCode >= 0 && m.exitCode <= 1;
     std::printf("%-52s %-11s %4d %7.3f %7.3f %7.1f%s\n", c.name.c_str(), c.tool.c_str(), m.exitCode,
                 m.cpuSeconds, m.wallSeconds, m.maxKiB / 1024.0, within ? "" : "  OVER");
     allWithin = allWithin && within;
   }
   std::filesystem::remove_all(dir);
-  std::printf("%s\n", allWithin ? "all runs within 1 s and 256 MiB" : "SOME RUNS EXCEED 1 s OR 256 MiB");
+  std::printf("%s\n",
+              allWithin ? "all runs within 1 s and 256 MiB" : "SOME RUNS EXCEED 1 s OR 256 MiB");
   return allWithin ? 0 : 1;
 }

@@ -211,7 +211,8 @@ Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks) {
     zlib.push_back(at + n == raw.size() ? 1 : 0);
     put16(zlib, static_cast<uint32_t>(n));
     put16(zlib, static_cast<uint32_t>(~n & 0xFFFF));
-    zlib.insert(zlib.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<long>(at),
+                raw.begin() + static_cast<long>(at + n));
     at += n;
   }
   uint32_t a = 1, b = 0;

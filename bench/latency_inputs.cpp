@@ -27,9 +27,9 @@ using Bytes = std::vector<uint8_t>;
 
 // The paint program's 16 colours, red, green, blue.
 constexpr uint8_t kPalette[16][3] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 // The picture sizes: 320 x 200 is the typical screen picture; 639 rows are the
@@ -48,14 +48,17 @@ void put32(Bytes& b, uint32_t v) { appendLe32(b, v); }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, "latency_inputs: cannot write %s\n", path.c_str());
     std::exit(1);
   }
 }
 
-void writeText(const std::string& path, const std::string& text) { writeFile(path, Bytes(text.begin(), text.end())); }
+void writeText(const std::string& path, const std::string& text) {
+  writeFile(path, Bytes(text.begin(), text.end()));
+}
 
 // A small deterministic generator, so the pictures never change.
 uint32_t mix(uint32_t x) {
@@ -80,13 +83,16 @@ Rgb sceneColor(int x, int y) {
   if (sunX * sunX + sunY * sunY < 400) return {255, 220, 40};
   if (x >= 60 && x < 140 && row >= 90 && row < 160) {
     if (x >= 90 && x < 110 && row >= 125) return {90, 50, 20};
-    if ((x >= 70 && x < 82 && row >= 100 && row < 112) || (x >= 118 && x < 130 && row >= 100 && row < 112))
+    if ((x >= 70 && x < 82 && row >= 100 && row < 112) ||
+        (x >= 118 && x < 130 && row >= 100 && row < 112))
       return {180, 220, 250};
     return {200, 180, 140};
   }
-  if (x >= 50 && x < 150 && row >= 60 && row < 90 && (row - 60) > (x < 100 ? 100 - x : x - 100) - 20)
+  if (x >= 50 && x < 150 && row >= 60 && row < 90 &&
+      (row - 60) > (x < 100 ? 100 - x : x - 100) - 20)
     return {160, 40, 30};
-  if (row < 120) return {static_cast<uint8_t>(40 + row / 2), static_cast<uint8_t>(80 + row / 3), 220};
+  if (row < 120)
+    return {static_cast<uint8_t>(40 + row / 2), static_cast<uint8_t>(80 + row / 3), 220};
   const uint32_t noise = mix(static_cast<uint32_t>((x % 16) + 16 * (row % 16)));
   return {static_cast<uint8_t>(30 + noise % 40), static_cast<uint8_t>(100 + (noise >> 8) % 60),
           static_cast<uint8_t>(20 + (noise >> 16) % 30)};
@@ -118,7 +124,8 @@ Bytes bmpFile(int width, int height, int bitsPerPixel, const Bytes& colorTable, 
 }
 
 void writeScene(const std::string& folder, int height) {
-  const std::string base = folder + "/image-" + std::to_string(kWidth) + "x" + std::to_string(height);
+  const std::string base =
+      folder + "/image-" + std::to_string(kWidth) + "x" + std::to_string(height);
   const int stride = (kWidth * 3 + 3) / 4 * 4;
   Bytes rows(static_cast<size_t>(stride) * height, 0);
   std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(height) + "\n255\n";
@@ -148,7 +155,8 @@ void writeBeast(const std::string& path, int width, int height, int seed) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int dx = 2 * x - width, dy = 2 * y - height;
-      const bool inside = dx * dx * height * height + dy * dy * width * width < width * width * height * height;
+      const bool inside =
+          dx * dx * height * height + dy * dy * width * width < width * width * height * height;
       rows[static_cast<size_t>(height - 1 - y) * stride + x] =
           inside ? static_cast<uint8_t>(1 + (x / 8 + y / 8 + seed) % 15) : 0;
     }
@@ -169,7 +177,8 @@ void writeBeastSet(const std::string& folder, const std::string& name, int width
     char section[8];
     std::snprintf(section, sizeof section, "[%02d]\n", i);
     ini += section;
-    for (int j = 0; j < 10; ++j) ini += std::to_string(j) + " = " + std::to_string((i * 10 + j) % 256) + "\n";
+    for (int j = 0; j < 10; ++j)
+      ini += std::to_string(j) + " = " + std::to_string((i * 10 + j) % 256) + "\n";
   }
   writeText(folder + "/beast-" + name + ".ini", ini);
 }
@@ -185,7 +194,8 @@ void writeMasks(const std::string& path, int count, int width, int height) {
     for (uint32_t f : {i % 300, i % 200, (i * 7) % 320, (i * 3) % 200}) put16(b, f);
     put16(b, static_cast<uint32_t>(width));
     put16(b, static_cast<uint32_t>(height));
-    for (uint32_t k = 0; k < bytes; ++k) b.push_back(static_cast<uint8_t>(mix(k + 1000u * i) & 0xF0));
+    for (uint32_t k = 0; k < bytes; ++k)
+      b.push_back(static_cast<uint8_t>(mix(k + 1000u * i) & 0xF0));
   }
   if (b.size() > 307200) {
     std::fprintf(stderr, "latency_inputs: mask file %s too large\n", path.c_str());
@@ -233,20 +243,26 @@ std::string veskWord(int k, size_t commentBytes) {
   std::string comment;
   while (comment.size() + 72 <= commentBytes)
     comment += "// " + name + " scales its input, keeps it below the limit and passes it on.\n";
-  return comment + "// word " + std::to_string(k) + ": scales its input and passes it on\n"
-         "int " + name + "(I a, I b, R r) {\n"
+  return comment + "// word " + std::to_string(k) +
+         ": scales its input and passes it on\n"
+         "int " +
+         name +
+         "(I a, I b, R r) {\n"
          "  int t;\n"
          "  t = a * SCALE + b;\n"
          "  if (t > LIMIT) { t = t - b; } else { t = t + 1; }\n"
-         "  r = " + callee + "(t, b);\n"
+         "  r = " +
+         callee +
+         "(t, b);\n"
          "}\n";
 }
 
 // A program of `words` words behind a few macros: what the compiler reads in
 // a typical build step. Each word has a comment of `commentBytes`.
 std::string veskProgram(int words, size_t commentBytes = 0) {
-  std::string s = "// The benchmark program.\n#define SCALE 3\n#define LIMIT (SCALE * 10)\n"
-                  "extern int show(I x, I y, R r);\n";
+  std::string s =
+      "// The benchmark program.\n#define SCALE 3\n#define LIMIT (SCALE * 10)\n"
+      "extern int show(I x, I y, R r);\n";
   for (int k = 0; k < words; ++k) s += veskWord(k, commentBytes);
   return s;
 }
@@ -255,15 +271,21 @@ std::string veskProgram(int words, size_t commentBytes = 0) {
 // and comments, the kind of text a large header-heavy source holds, cut at a
 // line end before `bytes`.
 std::string preprocessorSource(size_t bytes) {
-  std::string s = "#define SCALE 3\n#define TWICE(x) ((x) + (x))\n#define MIX(a, b) (TWICE(a) * SCALE - (b))\n"
-                  "#define DEBUG 0\n";
+  std::string s =
+      "#define SCALE 3\n#define TWICE(x) ((x) + (x))\n#define MIX(a, b) (TWICE(a) * SCALE - (b))\n"
+      "#define DEBUG 0\n";
   std::string out;
   for (int k = 0;; ++k) {
-    std::string part = "/* block " + std::to_string(k) + ": a word and its checks */\n"
-                       "#if DEBUG\nvoid trace" + std::to_string(k) + "(I a) { show(a); }\n#else\n"
-                       "int v" + std::to_string(k) + "(I a, I b, R r) { r = MIX(a, b) + TWICE(" +
-                       std::to_string(k) + "); }\n#endif\n"
-                       "// a line comment that the preprocessor drops, as long as most comments are\n";
+    std::string part =
+        "/* block " + std::to_string(k) +
+        ": a word and its checks */\n"
+        "#if DEBUG\nvoid trace" +
+        std::to_string(k) +
+        "(I a) { show(a); }\n#else\n"
+        "int v" +
+        std::to_string(k) + "(I a, I b, R r) { r = MIX(a, b) + TWICE(" + std::to_string(k) +
+        "); }\n#endif\n"
+        "// a line comment that the preprocessor drops, as long as most comments are\n";
     if (s.size() + part.size() > bytes) break;
     s += part;
   }
@@ -324,7 +346,8 @@ int main(int argc, char** argv) {
   std::remove((folder + "/program-probe.vsk").c_str());
   // The most words, each with a comment, so that the source also fills most
   // of the characters the compiler reads.
-  const size_t commentBytes = (kPreprocessSourceBytes - veskProgram(words).size()) / static_cast<size_t>(words);
+  const size_t commentBytes =
+      (kPreprocessSourceBytes - veskProgram(words).size()) / static_cast<size_t>(words);
   if (!compiles(veskc, folder + "/program-largest.vsk", veskProgram(words, commentBytes))) {
     std::fprintf(stderr, "latency_inputs: no program compiles\n");
     return 1;

@@ -22,9 +22,9 @@
 // of processor time, 30 s of wall clock, and 2 GiB of address space where no
 // sanitizer needs more), so a compiler whose expansion turned exponential
 // again fails the benchmark instead of hanging it.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,37 +74,45 @@ std::vector<BenchCase> benchCases() {
 
   std::string doubling = "#define A0 x\n";
   for (int i = 1; doubling.size() < kMaxSource - 40; ++i)
-    doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
+                std::to_string(i - 1) + "\n";
   cases.push_back({"bodies doubling at every #define", doubling, {"/E"}});
 
-  cases.push_back({"argument used 8 times, nested 30 deep",
-                   "#define F(a) a a a a a a a a\n" + repeat("F(", 30) + "1" + repeat(")", 30) + "\n", {"/E"}});
+  cases.push_back(
+      {"argument used 8 times, nested 30 deep",
+       "#define F(a) a a a a a a a a\n" + repeat("F(", 30) + "1" + repeat(")", 30) + "\n",
+       {"/E"}});
 
   size_t levels = (kMaxSource - 20) / 3;
   cases.push_back({"macro arguments nested 20000 deep",
-                   "#define F(a) a\n" + repeat("F(", levels) + repeat(")", levels) + "\n", {"/E"}});
+                   "#define F(a) a\n" + repeat("F(", levels) + repeat(")", levels) + "\n",
+                   {"/E"}});
 
   cases.push_back({"/D text naming its own macro", "A\n", {"/DA=A"}});
   cases.push_back({"/D text naming its own macro twice", "A\n", {"/DA=A A"}});
   cases.push_back({"/D texts leading back to each other", "A\n", {"/DA=B", "/DB=A"}});
   std::vector<std::string> defs{"/DD0=x"};
   for (int i = 1; i < 40; ++i)
-    defs.push_back("/DD" + std::to_string(i) + "=D" + std::to_string(i - 1) + " D" + std::to_string(i - 1));
+    defs.push_back("/DD" + std::to_string(i) + "=D" + std::to_string(i - 1) + " D" +
+                   std::to_string(i - 1));
   cases.push_back({"/D texts doubling on use", "D39\n", defs});
 
-  cases.push_back({"#if with 59000 open parentheses", "#if " + repeat("(", kMaxSource - 10) + "\n", {"/E"}});
+  cases.push_back(
+      {"#if with 59000 open parentheses", "#if " + repeat("(", kMaxSource - 10) + "\n", {"/E"}});
   std::string longIf = "#if 1";
   const std::string term = " * 1 + (1 - 1)";
   while (longIf.size() + term.size() + 8 <= kMaxSource) longIf += term;
   cases.push_back({"#if with one long expression", longIf + "\n#endif\n", {"/E"}});
 
   std::string table;
-  for (int i = 0; i < 199; ++i) table += "#define M" + std::to_string(i) + " " + repeat("x ", 40) + "\n";
+  for (int i = 0; i < 199; ++i)
+    table += "#define M" + std::to_string(i) + " " + repeat("x ", 40) + "\n";
   fill(table, repeat("M198 ", 20) + "\n");
   cases.push_back({"199 macros of 80 characters, last one used everywhere", table, {"/E"}});
 
   std::string chain;
-  for (int i = 0; i < 198; ++i) chain += "#define C" + std::to_string(i) + " C" + std::to_string(i + 1) + "\n";
+  for (int i = 0; i < 198; ++i)
+    chain += "#define C" + std::to_string(i) + " C" + std::to_string(i + 1) + "\n";
   chain += "#define C198 end\n";
   fill(chain, repeat("C0 ", 20) + "\n");
   cases.push_back({"chain through the whole table, used everywhere", chain, {"/E"}});
@@ -118,7 +126,8 @@ std::vector<BenchCase> benchCases() {
   fill(lookahead, "F /* F */ F // F\n");
   cases.push_back({"function macros not followed by (", lookahead, {"/E"}});
 
-  cases.push_back({"one logical line of 30000 continuations", repeat("x\\\n", kMaxSource / 3), {"/E"}});
+  cases.push_back(
+      {"one logical line of 30000 continuations", repeat("x\\\n", kMaxSource / 3), {"/E"}});
   cases.push_back({"unclosed comments on every line", repeat("/* a\n", kMaxSource / 5), {"/E"}});
 
   std::string words;
@@ -174,7 +183,8 @@ Measure runOnce(const std::string& veskc, const std::string& dir, const BenchCas
   // Waits in steps of a millisecond, so that a run past the wall-clock stop
   // can be killed.
   while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kStopWallSeconds)
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+        kStopWallSeconds)
       kill(pid, SIGKILL);
     usleep(1000);
   }
@@ -238,7 +248,8 @@ int main(int argc, char** argv) {
   std::string dir = dirName;
 
   bool allWithin = true;
-  std::printf("%-56s %6s %5s %9s %9s\n", "case", "chars", "exit", gQuick ? "cpu s" : "seconds", "MiB");
+  std::printf("%-56s %6s %5s %9s %9s\n", "case", "chars", "exit", gQuick ? "cpu s" : "seconds",
+              "MiB");
   for (const BenchCase& c : benchCases()) {
     if (gQuick && !allWithin) break;
     allWithin = measure(veskc, dir, c) && allWithin;
@@ -249,12 +260,14 @@ int main(int argc, char** argv) {
     const std::string source = shape.source(n);
     const std::string name = shape.name + ", n=" + std::to_string(n);
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{}, std::vector<std::string>{"/XML"}, std::vector<std::string>{"/Od"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"/XML"},
+          std::vector<std::string>{"/Od"}}) {
       std::string label = options.empty() ? " (Forth)" : " (" + options[0] + ")";
       allWithin = measure(veskc, dir, {name + label, source, options}) && allWithin;
     }
   }
   std::filesystem::remove_all(dir);
-  std::printf("%s\n", allWithin ? "all runs within 1 s and 256 MiB" : "SOME RUNS EXCEED 1 s OR 256 MiB");
+  std::printf("%s\n",
+              allWithin ? "all runs within 1 s and 256 MiB" : "SOME RUNS EXCEED 1 s OR 256 MiB");
   return allWithin ? 0 : 1;
 }

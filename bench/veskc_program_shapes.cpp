@@ -8,11 +8,15 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-std::string nestedParentheses(int n) { return "void m(I a) { a = " + repeat("(", n) + "a" + repeat(")", n) + "; }\n"; }
+std::string nestedParentheses(int n) {
+  return "void m(I a) { a = " + repeat("(", n) + "a" + repeat(")", n) + "; }\n";
+}
 
 std::string nestedBlocks(int n) { return "void m() { " + repeat("{", n) + repeat("}", n) + " }\n"; }
 
-std::string nestedIfs(int n) { return "void m(I a) { " + repeat("if (a) { ", n) + repeat("}", n) + " }\n"; }
+std::string nestedIfs(int n) {
+  return "void m(I a) { " + repeat("if (a) { ", n) + repeat("}", n) + " }\n";
+}
 
 std::string nestedConditionals(int n) {
   return "void m(I a) { a = " + repeat("a ? ", n) + "a" + repeat(" : a", n) + "; }\n";
@@ -20,7 +24,9 @@ std::string nestedConditionals(int n) {
 
 // A sum grouped from the left, so that no operator waits: the longest
 // expression the operator stack allows.
-std::string longSum(int n) { return "void m(I a) { a = " + repeat("(", n) + "a" + repeat(" + a)", n) + "; }\n"; }
+std::string longSum(int n) {
+  return "void m(I a) { a = " + repeat("(", n) + "a" + repeat(" + a)", n) + "; }\n";
+}
 
 // The same sum of constants, which the optimizer folds to one number.
 std::string constantSum(int n) {
@@ -28,14 +34,16 @@ std::string constantSum(int n) {
 }
 
 std::string nestedCalls(int n) {
-  return "extern int f(I x, R r);\nvoid m(I a) { a = " + repeat("f(", n) + "a" + repeat(")", n) + "; }\n";
+  return "extern int f(I x, R r);\nvoid m(I a) { a = " + repeat("f(", n) + "a" + repeat(")", n) +
+         "; }\n";
 }
 
 std::string manyStatements(int n) { return "void m(I a) { " + repeat("a = a + 1; ", n) + "}\n"; }
 
 std::string manyWords(int n) {
   std::string source;
-  for (int k = 0; k < n; ++k) source += "void w" + std::to_string(k) + "(I a) { a = a + " + std::to_string(k) + "; }\n";
+  for (int k = 0; k < n; ++k)
+    source += "void w" + std::to_string(k) + "(I a) { a = a + " + std::to_string(k) + "; }\n";
   return source;
 }
 
@@ -58,7 +66,8 @@ std::string manyLocals(int n) {
 std::string doublingMacro(int n) {
   std::string source = "#define A0 a\n";
   for (int k = 1; k <= n; ++k)
-    source += "#define A" + std::to_string(k) + " (A" + std::to_string(k - 1) + " + A" + std::to_string(k - 1) + ")\n";
+    source += "#define A" + std::to_string(k) + " (A" + std::to_string(k - 1) + " + A" +
+              std::to_string(k - 1) + ")\n";
   return source + "void m(I a) { a = A" + std::to_string(n) + "; }\n";
 }
 

@@ -21,7 +21,9 @@ class ColorCache {
   explicit ColorCache(const ColorOctree& tree);
 
   // The slot of the colour's low 24 bits.
-  static uint32_t slotOf(uint32_t color) { return ((color & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kSlotBits); }
+  static uint32_t slotOf(uint32_t color) {
+    return ((color & 0xFFFFFF) * 0x9E3779B1u) >> (32 - kSlotBits);
+  }
 
   uint8_t lookupColor(uint32_t color) {
     const uint32_t key = color & 0xFFFFFF;

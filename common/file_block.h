@@ -15,7 +15,10 @@ class FileCloser {
   ~FileCloser() { close(); }
 
   std::FILE* get() const { return file_; }
-  void reset(std::FILE* file) { close(); file_ = file; }
+  void reset(std::FILE* file) {
+    close();
+    file_ = file;
+  }
   void close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;

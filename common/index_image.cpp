@@ -6,8 +6,8 @@
 #include "color_cache.h"
 #include "color_octree.h"
 #include "decoded_image.h"
-#include "input_file.h"
 #include "image_loader.h"
+#include "input_file.h"
 
 bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   int64_t count = static_cast<int64_t>(newWidth) * newHeight;
@@ -25,14 +25,19 @@ namespace {
 bool acceptedImage(int32_t width, int32_t height, int bitsPerPixel) {
   if (width > kMaxImageWidth || height > kMaxImageHeight) return false;
   switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 24: case 32: return true;
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+    case 32: return true;
     default: return false;
   }
 }
 
 ColorOctree paletteTree(const Palette& palette) {
   ColorOctree tree;
-  for (int i = 0; i < kPaletteColors; ++i) tree.insertColor(palette.colors[i], static_cast<uint8_t>(i));
+  for (int i = 0; i < kPaletteColors; ++i)
+    tree.insertColor(palette.colors[i], static_cast<uint8_t>(i));
   return tree;
 }
 
@@ -40,7 +45,8 @@ ColorOctree paletteTree(const Palette& palette) {
 // colour per pixel is ever held.
 class IndexRows : public BmpRowSink {
  public:
-  explicit IndexRows(IndexImage& image) : image_(image), tree_(paletteTree(image.palette)), cache_(tree_) {}
+  explicit IndexRows(IndexImage& image)
+      : image_(image), tree_(paletteTree(image.palette)), cache_(tree_) {}
 
   bool begin(int32_t width, int32_t height, int bitsPerPixel) override {
     accepted_ = acceptedImage(width, height, bitsPerPixel) && image_.allocate(width, height);

@@ -26,7 +26,8 @@ struct IndexImage {
   // tested. Inline: the encoders ask for every pixel.
   uint8_t indexAt(int32_t x, int32_t y) const {
     if (pixels.data == nullptr) return 0;
-    return pixels.data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    return pixels
+        .data[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
 };
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "byte_order.h"
 #include "decoded_image.h"
 #include "input_file.h"
-#include "byte_order.h"
 #include "riff_reader.h"
 
 bool loadPalette(const std::string& path, Palette& palette) {

@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzExpect(rebuilt.size() == size && std::equal(rebuilt.begin(), rebuilt.end(), data),
              "the file is rebuilt byte for byte");
 
-  MonsterDefinition def =
-      readDefinition(parseIni(definitionText("fuzz", names, monster.header)));
+  MonsterDefinition def = readDefinition(parseIni(definitionText("fuzz", names, monster.header)));
   fuzzExpect(def.colorKey == monster.header.colorKey && def.numbers == monster.header.numbers,
              "the definition text gives back the colour key and the numbers");
   fuzzExpect(def.front == names[0] && def.side == names[1] && def.back == names[2] &&

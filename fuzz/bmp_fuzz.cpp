@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool indicesDecoded = decodeBmpIndices(data, size, indicesOnly);
   if (!decodeBmp(data, size, image)) {
     fuzzExpect(image.width == 7 && image.colors.empty(), "a failed decode leaves the image alone");
-    fuzzExpect(!rowsDecoded && !indicesDecoded, "the row and index decoders refuse what the whole decoder refuses");
+    fuzzExpect(!rowsDecoded && !indicesDecoded,
+               "the row and index decoders refuse what the whole decoder refuses");
     return 0;
   }
   fuzzExpect(rowsDecoded && rows.colors == image.colors, "the row decoder gives the same colours");

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IndexImage streamed;
   streamed.palette = image.palette;
   bool streamedLoaded = false;
-  fifo.feed(data, size, [&](const std::string& path) { streamedLoaded = loadIndexImage(path, streamed); });
+  fifo.feed(data, size,
+            [&](const std::string& path) { streamedLoaded = loadIndexImage(path, streamed); });
   fuzzExpect(streamedLoaded == loaded, "a FIFO loads when the file does");
   if (!loaded) return 0;
   fuzzExpect(streamed.width == image.width && streamed.height == image.height &&
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzExpect(image.width > 0 && image.width <= kMaxImageWidth && image.height > 0 &&
                  image.height <= kMaxImageHeight,
              "a loaded image is within 320 x 1000 pixels");
-  fuzzExpect(image.size == static_cast<uint32_t>(image.width * image.height), "one index per pixel");
+  fuzzExpect(image.size == static_cast<uint32_t>(image.width * image.height),
+             "one index per pixel");
   for (uint32_t i = 0; i < image.size; ++i)
     fuzzExpect(image.pixels.data[i] < kPaletteColors, "pixels map to palette indices");
   return 0;

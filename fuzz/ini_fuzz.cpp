@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static FifoFile fifo;
   MonsterDefinition streamed;
-  fifo.feed(data, size, [&](const std::string& path) { streamed = readDefinition(loadIniFile(path)); });
+  fifo.feed(data, size,
+            [&](const std::string& path) { streamed = readDefinition(loadIniFile(path)); });
   fuzzExpect(sameDefinition(streamed, size <= kMaxIniFileBytes ? def : readDefinition({})),
              "a FIFO gives the parsed definition, an empty one over the cap");
 

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FifoFile fifo;
   Palette streamed = before;
   bool streamedLoaded = false;
-  fifo.feed(data, size, [&](const std::string& path) { streamedLoaded = loadPalette(path, streamed); });
+  fifo.feed(data, size,
+            [&](const std::string& path) { streamedLoaded = loadPalette(path, streamed); });
   fuzzExpect(streamedLoaded == loaded && streamed.colors == palette.colors,
              "a FIFO gives the same palette as the file");
   return 0;

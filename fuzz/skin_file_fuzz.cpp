@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!readSkinTable(in, gTable)) return 0;
   fuzzExpect(gTable.count >= 0 && gTable.count <= kMaxSkinDefs, "at most 255 skin definitions");
   for (int32_t i = 0; i < gTable.count; ++i)
-    fuzzExpect(gTable.defs[i].floorCount <= kMaxOrnateIds && gTable.defs[i].wallCount <= kMaxOrnateIds,
-               "ornate lists of at most 256 IDs");
+    fuzzExpect(
+        gTable.defs[i].floorCount <= kMaxOrnateIds && gTable.defs[i].wallCount <= kMaxOrnateIds,
+        "ornate lists of at most 256 IDs");
 
   std::memset(gRewritten, 0, sizeof gRewritten);
   ByteBuffer out = makeByteBuffer(gRewritten, kSkinFileBufferSize);

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "a stored width of whole groups from 16 to 1024");
   fuzzExpect(picture.height >= 1 && 4 + size_t{picture.height} * picture.width / 2 == size,
              "whole rows, at least one, up to the end of the file");
-  fuzzExpect(picture.indices.size() == size_t{picture.width} * picture.height, "one index per pixel");
+  fuzzExpect(picture.indices.size() == size_t{picture.width} * picture.height,
+             "one index per pixel");
 
   for (size_t g = 0; g * kGroupPixels < picture.indices.size(); ++g) {
     uint8_t group[kGroupBytes];

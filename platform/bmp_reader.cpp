@@ -100,14 +100,26 @@ struct BmpLayout {
 
 bool knownHeaderSize(uint32_t size) {
   switch (size) {
-    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: return true;
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: return true;
     default: return false;
   }
 }
 
 bool acceptedCoding(const BmpLayout& layout) {
   switch (layout.bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return refuse("unsupported bits per pixel");
   }
   // OS/2 1.x bitmaps have no 16- or 32-bit form.
@@ -156,7 +168,8 @@ bool readLayout(ByteSpan file, BmpLayout& layout) {
   layout.pixelOffset = readU32(file, 10);
   layout.headerSize = readU32(file, kFileHeaderBytes);
   if (!knownHeaderSize(layout.headerSize)) return refuse("unknown header size");
-  if (kFileHeaderBytes + layout.headerSize > file.size()) return refuse("header longer than the file");
+  if (kFileHeaderBytes + layout.headerSize > file.size())
+    return refuse("header longer than the file");
   layout.paletteOffset = kFileHeaderBytes + layout.headerSize;
 
   const uint64_t h = kFileHeaderBytes;
@@ -206,7 +219,8 @@ std::vector<uint32_t> readPalette(ByteSpan file, const BmpLayout& layout) {
 void putIndex(DecodedImage& image, uint64_t x, uint64_t y, uint8_t index) {
   size_t at = static_cast<size_t>(y * static_cast<uint64_t>(image.width) + x);
   image.indices[at] = index;
-  if (!image.colors.empty()) image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
+  if (!image.colors.empty())
+    image.colors[at] = index < image.palette.size() ? image.palette[index] : 0;
 }
 
 uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
@@ -216,22 +230,24 @@ uint32_t bitfieldColor(const BmpLayout& layout, uint32_t pixel) {
 
 // The bytes from one stored row to the next: rows are padded to 4 bytes.
 uint64_t rowStride(const BmpLayout& layout) {
-  const uint64_t rowBits = static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel);
+  const uint64_t rowBits =
+      static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel);
   return (rowBits + 31) / 32 * 4;
 }
 
 // Uncompressed rows: every row must lie wholly inside the file (the padding
 // of the last row may be missing).
 bool rowsFit(ByteSpan file, const BmpLayout& layout) {
-  const uint64_t rowBytes = (static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel) + 7) / 8;
+  const uint64_t rowBytes =
+      (static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitsPerPixel) + 7) / 8;
   const uint64_t rows = static_cast<uint64_t>(layout.height);
   return file.size() - layout.pixelOffset >= rowStride(layout) * (rows - 1) + rowBytes;
 }
 
 // One uncompressed stored row as colours: palettised pixels through the
 // colour table (an index past its end is black), the others as stored.
-void decodeRowColors(const uint8_t* row, const BmpLayout& layout, const std::vector<uint32_t>& palette,
-                     uint32_t* colors) {
+void decodeRowColors(const uint8_t* row, const BmpLayout& layout,
+                     const std::vector<uint32_t>& palette, uint32_t* colors) {
   const uint64_t width = static_cast<uint64_t>(layout.width);
   const int depth = layout.bitsPerPixel;
   if (depth <= 8) {
@@ -263,12 +279,14 @@ bool decodeRows(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
   for (uint64_t stored = 0; stored < rows; ++stored) {
     const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
     const uint8_t* row = file.data() + layout.pixelOffset + stored * stride;
-    if (!image.colors.empty()) decodeRowColors(row, layout, image.palette, image.colors.data() + y * width);
+    if (!image.colors.empty())
+      decodeRowColors(row, layout, image.palette, image.colors.data() + y * width);
     if (depth <= 8) {
       for (uint64_t x = 0; x < width; ++x) {
         const uint64_t bit = x * static_cast<uint64_t>(depth);
         const int shift = 8 - depth - static_cast<int>(bit % 8);
-        image.indices[y * width + x] = static_cast<uint8_t>((row[bit / 8] >> shift) & ((1u << depth) - 1));
+        image.indices[y * width + x] =
+            static_cast<uint8_t>((row[bit / 8] >> shift) & ((1u << depth) - 1));
       }
     }
   }
@@ -290,7 +308,9 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
   const uint64_t width = static_cast<uint64_t>(layout.width);
   const uint64_t rows = static_cast<uint64_t>(layout.height);
   // How many of `count` pixels from column x still fall inside the row.
-  auto visible = [&](uint64_t x, uint64_t count) { return x < width ? std::min(count, width - x) : 0; };
+  auto visible = [&](uint64_t x, uint64_t count) {
+    return x < width ? std::min(count, width - x) : 0;
+  };
 
   uint64_t x = 0, y = 0;
   size_t pos = 0;
@@ -317,7 +337,8 @@ void decodeRle(ByteSpan file, const BmpLayout& layout, DecodedImage& image) {
       const size_t available = std::min(bytes, data.size() - pos);
       const uint64_t pixels = nibbles ? std::min<uint64_t>(value, 2 * available) : available;
       for (uint64_t i = 0; i < visible(x, pixels); ++i)
-        putIndex(image, x + i, rows - 1 - y, nibbles ? nibble(data[pos + i / 2], i) : data[pos + i]);
+        putIndex(image, x + i, rows - 1 - y,
+                 nibbles ? nibble(data[pos + i / 2], i) : data[pos + i]);
       if (available < bytes) return;
       x += value;
       pos += bytes + (bytes & 1);
@@ -393,7 +414,8 @@ bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink) {
   const uint64_t rows = static_cast<uint64_t>(height);
   for (uint64_t stored = 0; stored < rows; ++stored) {
     const uint64_t y = layout.topDown ? stored : rows - 1 - stored;
-    decodeRowColors(file.data() + layout.pixelOffset + stored * stride, layout, palette, colors.data());
+    decodeRowColors(file.data() + layout.pixelOffset + stored * stride, layout, palette,
+                    colors.data());
     sink.row(static_cast<int32_t>(y), colors.data());
   }
   return true;

@@ -57,7 +57,8 @@ bool jpegTablesFit(const uint8_t* bytes, size_t size) {
       markerPairs(bytes, size, 0xDA, kMaxJpegScanMarkers) > kMaxJpegScanMarkers)
     return false;
   for (size_t i = 0; i + 1 < size; ++i)
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && !huffmanTablesFit(bytes, size, i + 2)) return false;
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC4 && !huffmanTablesFit(bytes, size, i + 2))
+      return false;
   return true;
 }
 

@@ -11,7 +11,9 @@ constexpr size_t kHeaderBytes = alignof(std::max_align_t);
 
 size_t gLiveBytes = 0;
 
-size_t& sizeOf(void* block) { return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeaderBytes); }
+size_t& sizeOf(void* block) {
+  return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeaderBytes);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ void* decoderReallocate(void* block, size_t size) {
   if (block == nullptr) return decoderAllocate(size);
   const size_t old = sizeOf(block);
   if (size > old && size - old > kDecoderMemoryBudget - gLiveBytes) return nullptr;
-  char* raw = static_cast<char*>(std::realloc(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + size));
+  char* raw = static_cast<char*>(
+      std::realloc(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + size));
   if (raw == nullptr) return nullptr;
   std::memcpy(raw, &size, sizeof size);
   gLiveBytes = gLiveBytes - old + size;

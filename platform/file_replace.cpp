@@ -45,7 +45,8 @@ class FileSizeSignalIgnored {
 // True when a file may grow to `end` bytes under the file-size limit.
 bool withinFileSizeLimit(uint64_t end) {
   struct rlimit limit;
-  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || end <= limit.rlim_cur;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+         end <= limit.rlim_cur;
 }
 
 bool writeAll(int fd, const uint8_t* bytes, size_t size) {
@@ -152,9 +153,7 @@ bool FileReplacer::open(const std::string& path) {
   targetPath_ = path;
   switch (target_.kind) {
     case TargetKind::Descriptor:
-    case TargetKind::Device:
-      method_ = Method::Direct;
-      return true;
+    case TargetKind::Device: method_ = Method::Direct; return true;
     case TargetKind::Missing:
       targetPath_ = describe(target_.where, path);
       if (prepareRename()) return true;
@@ -183,7 +182,8 @@ bool FileReplacer::prepareRename() {
     tempName_[0] = '\0';
     return false;
   }
-  if (target_.kind == TargetKind::Regular && fchown(tempFd_, target_.st.st_uid, target_.st.st_gid) != 0) {
+  if (target_.kind == TargetKind::Regular &&
+      fchown(tempFd_, target_.st.st_uid, target_.st.st_gid) != 0) {
     close(tempFd_);
     tempFd_ = -1;
     dropTemporary(target_.where.dirFd, tempName_);
@@ -212,7 +212,8 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   if (target_.kind == TargetKind::Regular) {
     mode = target_.st.st_mode & 07777;
     struct stat temp;
-    if (fstat(tempFd_, &temp) != 0 || temp.st_uid != target_.st.st_uid || temp.st_gid != target_.st.st_gid)
+    if (fstat(tempFd_, &temp) != 0 || temp.st_uid != target_.st.st_uid ||
+        temp.st_gid != target_.st.st_gid)
       mode &= ~kOwnerBoundBits;
   }
   bool ok = writeAll(tempFd_, bytes, size) && fsync(tempFd_) == 0 && fchmod(tempFd_, mode) == 0;
@@ -233,7 +234,8 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   const bool busy = errno == EBUSY || errno == EXDEV;
   dropTemporary(where.dirFd, tempName_);
   tempName_[0] = '\0';
-  return busy && target_.kind == TargetKind::Regular && target_.writable && commitInPlace(bytes, size);
+  return busy && target_.kind == TargetKind::Regular && target_.writable &&
+         commitInPlace(bytes, size);
 }
 
 bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
@@ -255,7 +257,8 @@ bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
       }
       break;
   }
-  return writeAllAt(fd, bytes, size, 0) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+  return writeAllAt(fd, bytes, size, 0) && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+         fsync(fd) == 0;
 }
 
 bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {

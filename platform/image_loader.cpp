@@ -58,7 +58,8 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
       height <= 0 || static_cast<int64_t>(width) * height > kMaxPicturePixels)
     return false;
   const int64_t pixels = static_cast<int64_t>(width) * height;
-  if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels) return false;
+  if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels)
+    return false;
   stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
   if (rgba == nullptr) return false;
 

@@ -71,9 +71,7 @@ bool mayFollow(int dirFd, uid_t linkOwner) {
   return !shared || linkOwner == geteuid() || linkOwner == dir.st_uid;
 }
 
-int openDir(int at, const char* name) {
-  return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
+int openDir(int at, const char* name) { return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
 }  // namespace
 
@@ -115,7 +113,8 @@ bool locateOutput(const std::string& path, OutputLocation& where) {
     }
     if (S_ISLNK(st.st_mode)) {
       std::string target;
-      if (++links > kMaxLinks || !mayFollow(dir.get(), st.st_uid) || !readLink(dir.get(), name, target))
+      if (++links > kMaxLinks || !mayFollow(dir.get(), st.st_uid) ||
+          !readLink(dir.get(), name, target))
         return false;
       // A link whose text ends in "/" names a directory, never an output.
       if (last && target.back() == '/') return false;

@@ -28,7 +28,8 @@ bool descriptorNamed(const std::string& path, int& fd) {
   if (path == "/dev/stdout") return (fd = 1), true;
   if (path == "/dev/stderr") return (fd = 2), true;
   for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"})
-    if (path.compare(0, prefix.size(), prefix) == 0) return parseDescriptor(path.substr(prefix.size()), fd);
+    if (path.compare(0, prefix.size(), prefix) == 0)
+      return parseDescriptor(path.substr(prefix.size()), fd);
   return false;
 }
 
@@ -40,7 +41,8 @@ bool openDescriptor(int named, Target& target) {
   int flags = fcntl(named, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
   target.fd = fcntl(named, F_DUPFD_CLOEXEC, 3);
-  if (target.fd < 0 || fstat(target.fd, &target.st) != 0 || S_ISDIR(target.st.st_mode)) return false;
+  if (target.fd < 0 || fstat(target.fd, &target.st) != 0 || S_ISDIR(target.st.st_mode))
+    return false;
   target.kind = TargetKind::Descriptor;
   target.writable = true;
   return true;
@@ -75,13 +77,15 @@ bool lockFile(int fd) {
 // True when the walk of `path` ends at the file `st` describes.
 bool stillNames(const OutputLocation& where, const struct stat& st) {
   struct stat now;
-  return fstatat(where.dirFd, where.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, st);
+  return fstatat(where.dirFd, where.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         sameFile(now, st);
 }
 
 bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool& again) {
   again = false;
   int named;
-  if (purpose == OpenPurpose::Replace && descriptorNamed(path, named)) return openDescriptor(named, target);
+  if (purpose == OpenPurpose::Replace && descriptorNamed(path, named))
+    return openDescriptor(named, target);
   if (!locateOutput(path, target.where)) return false;
 
   target.fd = openFile(path, purpose, target.writable);

@@ -49,10 +49,10 @@ struct Target {
   void reset();
 
   TargetKind kind = TargetKind::None;
-  int fd = -1;              // Descriptor, Regular, Device
-  bool writable = false;    // fd is open for writing
-  struct stat st {};        // of fd
-  OutputLocation where;     // Missing, Regular
+  int fd = -1;            // Descriptor, Regular, Device
+  bool writable = false;  // fd is open for writing
+  struct stat st {};      // of fd
+  OutputLocation where;   // Missing, Regular
 };
 
 enum class OpenPurpose { Replace, Update };

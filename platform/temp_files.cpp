@@ -59,7 +59,8 @@ void makeName(char (&name)[kTempNameBytes]) {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                           (static_cast<unsigned long long>(getpid()) << 20) ^ (++counter * 0x9E3779B97F4A7C15ull);
+                           (static_cast<unsigned long long>(getpid()) << 20) ^
+                           (++counter * 0x9E3779B97F4A7C15ull);
   std::memcpy(name, kPrefix, sizeof kPrefix - 1);
   for (int i = 0; i < kRandomLetters; ++i) {
     name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];

@@ -44,7 +44,8 @@ std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
     writeTo(stdout, usageForHelp(usageText));
     writeTo(stdout, "\n");
   } else if (argument == "--version") {
-    std::string line = std::string(toolName) + " (Tarnwick) " + std::string(kTarnwickVersion) + "\n";
+    std::string line =
+        std::string(toolName) + " (Tarnwick) " + std::string(kTarnwickVersion) + "\n";
     writeTo(stdout, line);
   } else {
     return std::nullopt;
@@ -67,8 +68,8 @@ int finishStandardOutput(std::string_view toolName, int status) {
   if (flushStandardOutput() && gFirstFailure == 0) return status;
   // A write that failed inside the library's own flush left no reason behind.
   int reason = gFirstFailure != 0 ? gFirstFailure : EIO;
-  std::string message = std::string(toolName) + ": write error on standard output: " +
-                        std::strerror(reason) + "\n";
+  std::string message =
+      std::string(toolName) + ": write error on standard output: " + std::strerror(reason) + "\n";
   writeTo(stderr, message);
   std::fflush(stderr);
   return 1;

@@ -1,18 +1,18 @@
 // What every tool does at the edges of its run, around its own arguments.
 //
-// | situation                         | behaviour                                                    |
+// | situation                         | behaviour |
 // |-----------------------------------|--------------------------------------------------------------|
-// | `--help` as the only argument      | the usage text without its "Press ENTER" line, on standard   |
-// |                                   | output; exit 0                                               |
-// | `--version` as the only argument   | "NAME (Tarnwick) VERSION\n" on standard output; exit 0        |
-// | too few arguments                 | the tool prints its usage text on standard error, then       |
-// |                                   | waitAfterUsage() reads one character only when standard      |
-// |                                   | input is a terminal (a script's input is never eaten, an     |
-// |                                   | open pipe never blocks the run); exit 1                      |
-// | end of every run                  | finishStandardOutput() flushes standard output and checks    |
-// |                                   | it: a lost write (full disk, /dev/full, closed pipe) prints  |
-// |                                   | "NAME: write error on standard output: REASON\n" on standard |
-// |                                   | error and makes the exit status 1                            |
+// | `--help` as the only argument      | the usage text without its "Press ENTER" line, on standard
+// | |                                   | output; exit 0 | | `--version` as the only argument   |
+// "NAME (Tarnwick) VERSION\n" on standard output; exit 0        | | too few arguments | the tool
+// prints its usage text on standard error, then       | |                                   |
+// waitAfterUsage() reads one character only when standard      | | | input is a terminal (a
+// script's input is never eaten, an     | |                                   | open pipe never
+// blocks the run); exit 1                      | | end of every run                  |
+// finishStandardOutput() flushes standard output and checks    | | | it: a lost write (full disk,
+// /dev/full, closed pipe) prints  | |                                   | "NAME: write error on
+// standard output: REASON\n" on standard | |                                   | error and makes
+// the exit status 1                            |
 //
 // startTool() also ignores SIGPIPE, so a closed pipe is a write error that the
 // tool reports rather than a silent end of the process, and gives standard

@@ -26,25 +26,31 @@
 // end of a shorter file read as 0.
 constexpr uint32_t kSkinFileBufferSize = 102400;
 constexpr int32_t kSkinTableSlots = 256;
-constexpr int32_t kMaxSkinDefs = 255;        // the most a file holds
-constexpr uint32_t kMaxOrnateIds = 256;      // the longest list that is read
+constexpr int32_t kMaxSkinDefs = 255;    // the most a file holds
+constexpr uint32_t kMaxOrnateIds = 256;  // the longest list that is read
 constexpr uint32_t kMaxWrittenOrnateIds = 255;
-constexpr uint32_t kMaxSkinOffset = 65535;   // for offsets and the records' total size
+constexpr uint32_t kMaxSkinOffset = 65535;  // for offsets and the records' total size
 constexpr int kSkinIdCount = 9;
 constexpr uint32_t kSkinDefFixedBytes = 22;  // nine IDs and two counts
 
 // Record positions of the IDs.
 enum SkinId {
-  kFloorGraf, kMiddleGraf, kCeilingGraf, kWallGraf,
-  kFloorMask, kMiddleMask, kCeilingMask, kWallMask,
+  kFloorGraf,
+  kMiddleGraf,
+  kCeilingGraf,
+  kWallGraf,
+  kFloorMask,
+  kMiddleMask,
+  kCeilingMask,
+  kWallMask,
   kCode,
 };
 
 // Command-line order: floor graf, floor mask, middle graf, middle mask,
 // ceiling graf, ceiling mask, wall graf, wall mask, code.
 inline constexpr std::array<int, kSkinIdCount> kCommandLineToRecord = {
-    kFloorGraf, kFloorMask, kMiddleGraf, kMiddleMask, kCeilingGraf,
-    kCeilingMask, kWallGraf, kWallMask, kCode,
+    kFloorGraf,   kFloorMask, kMiddleGraf, kMiddleMask, kCeilingGraf,
+    kCeilingMask, kWallGraf,  kWallMask,   kCode,
 };
 
 struct SkinDef {

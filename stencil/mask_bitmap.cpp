@@ -46,7 +46,8 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
   return true;
 }
 
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep) {
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record,
+                     const struct stat& keep) {
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;
   FileReplacer out;

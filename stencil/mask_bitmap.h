@@ -22,4 +22,5 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 // Builds the bitmap and replaces `fileName` with it; false on any failure,
 // and when `fileName` leads to the file `keep` describes (the mask file being
 // read), which is then left untouched.
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep);
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record,
+                     const struct stat& keep);

@@ -56,8 +56,8 @@ bool writeMaskSet(const MaskSet& set, ByteBuffer& buffer) {
     total += kMaskRecordHeaderBytes + record.bits.length;
   }
   for (const MaskRecord& record : set.records) {
-    for (uint16_t field : {record.srcX, record.srcY, record.destX, record.destY, record.width,
-                           record.height}) {
+    for (uint16_t field :
+         {record.srcX, record.srcY, record.destX, record.destY, record.width, record.height}) {
       if (!buffer.writeU16(field)) return false;
     }
     if (record.bits.length > buffer.size - buffer.position) return false;

@@ -23,7 +23,7 @@ struct MaskPlacement {
   int32_t srcX = 0, srcY = 0;
   int32_t srcWidth = 0, srcHeight = 0;  // stencilgen2 only
   int32_t destX = 0, destY = 0;
-  int32_t divideModFactor = 0;          // stencilgen3 only
+  int32_t divideModFactor = 0;  // stencilgen3 only
 };
 
 // R: the mask width, a multiple of 16, and the mask height, from the full

@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
       flushStandardOutput();
       return fail("ERR! generate mask image file\n");
     }
-    std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n", i == 0 ? "new" : "add",
-                name.c_str(), (prefix + ".pal").c_str(), unsigned{record.srcX}, unsigned{record.srcY},
-                unsigned{record.destX}, unsigned{record.destY});
+    std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n",
+                i == 0 ? "new" : "add", name.c_str(), (prefix + ".pal").c_str(),
+                unsigned{record.srcX}, unsigned{record.srcY}, unsigned{record.destX},
+                unsigned{record.destY});
   }
   return finishStandardOutput(kName, 0);
 }

@@ -25,12 +25,14 @@ bool encodePicture(const IndexImage& image, uint32_t offset, ByteBuffer& buffer)
     for (uint32_t first = 0; first < stored; first += kGroupPixels) {
       const uint64_t column = uint64_t{first} + offset;
       if (column + kGroupPixels <= width && image.pixels.data != nullptr) {
-        std::memcpy(indices, image.pixels.data + static_cast<uint64_t>(y) * width + column, kGroupPixels);
+        std::memcpy(indices, image.pixels.data + static_cast<uint64_t>(y) * width + column,
+                    kGroupPixels);
       } else {
         for (int i = 0; i < kGroupPixels; ++i)
-          indices[i] = column + static_cast<uint64_t>(i) < width
-                           ? image.indexAt(static_cast<int32_t>(column + static_cast<uint64_t>(i)), y)
-                           : 0;
+          indices[i] =
+              column + static_cast<uint64_t>(i) < width
+                  ? image.indexAt(static_cast<int32_t>(column + static_cast<uint64_t>(i)), y)
+                  : 0;
       }
       encodeGroup(indices, group);
       if (buffer.position <= buffer.size && buffer.size - buffer.position >= kGroupBytes) {

@@ -30,10 +30,11 @@ IndexImage sceneImage() {
 }
 
 void BM_LoadIndexImage(benchmark::State& state) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarnwick_microbench_scene.bmp";
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "tarnwick_microbench_scene.bmp";
   const std::vector<uint8_t> bmp = sceneBmp(320, 200);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                              static_cast<std::streamsize>(bmp.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   for (auto _ : state) {
     IndexImage image;
     image.palette = paintPalette();

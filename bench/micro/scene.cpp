@@ -50,7 +50,8 @@ std::vector<uint8_t> sceneBmp(int width, int height) {
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const uint32_t c = sceneColor(x, y);
-      b.insert(b.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+      b.insert(b.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                         static_cast<uint8_t>(c)});
     }
     b.resize(b.size() + (stride - static_cast<uint32_t>(width) * 3), 0);
   }
@@ -58,10 +59,10 @@ std::vector<uint8_t> sceneBmp(int width, int height) {
 }
 
 Palette paintPalette() {
-  const uint8_t rgb[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
-                              {0, 0, 128},     {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
-                              {128, 128, 128}, {255, 0, 0},   {0, 255, 0},     {255, 255, 0},
-                              {0, 0, 255},     {255, 0, 255}, {0, 255, 255},   {255, 255, 255}};
+  const uint8_t rgb[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                              {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                              {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                              {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   Palette palette;
   for (int i = 0; i < 16; ++i) palette.colors[i] = makeColor(rgb[i][0], rgb[i][1], rgb[i][2]);
   return palette;

@@ -38,8 +38,10 @@ SkinDef skinDef(uint16_t base, uint16_t floorCount, uint16_t wallCount) {
   for (int i = 0; i < kSkinIdCount; ++i) def.ids[i] = static_cast<uint16_t>(base + i);
   def.floorCount = floorCount;
   def.wallCount = wallCount;
-  for (uint16_t i = 0; i < floorCount; ++i) def.floorOrnates[i] = static_cast<uint16_t>(base + 100 + i);
-  for (uint16_t i = 0; i < wallCount; ++i) def.wallOrnates[i] = static_cast<uint16_t>(base + 200 + i);
+  for (uint16_t i = 0; i < floorCount; ++i)
+    def.floorOrnates[i] = static_cast<uint16_t>(base + 100 + i);
+  for (uint16_t i = 0; i < wallCount; ++i)
+    def.wallOrnates[i] = static_cast<uint16_t>(base + 200 + i);
   return def;
 }
 
@@ -73,7 +75,8 @@ SeedList maskFileSeeds() {
   seeds.push_back({"four_masks", writtenMaskFile(several)});
 
   MaskSet many;
-  for (uint16_t i = 0; i < kMaxMasks; ++i) many.records.push_back(maskRecord(16, 1, static_cast<uint8_t>(i), i));
+  for (uint16_t i = 0; i < kMaxMasks; ++i)
+    many.records.push_back(maskRecord(16, 1, static_cast<uint8_t>(i), i));
   seeds.push_back({"most_masks", writtenMaskFile(many)});
 
   // Two table entries naming one record, and one naming bytes past the end
@@ -94,7 +97,8 @@ SeedList skinFileSeeds() {
   seeds.push_back({"empty_file", {}});
   seeds.push_back({"no_skins", writtenSkinFile({})});
   seeds.push_back({"one_skin", writtenSkinFile({skinDef(1, 2, 3)})});
-  seeds.push_back({"three_skins", writtenSkinFile({skinDef(10, 0, 0), skinDef(20, 5, 1), skinDef(30, 1, 0)})});
+  seeds.push_back(
+      {"three_skins", writtenSkinFile({skinDef(10, 0, 0), skinDef(20, 5, 1), skinDef(30, 1, 0)})});
   seeds.push_back({"long_lists", writtenSkinFile({skinDef(40, 255, 255)})});
 
   // Longest lists a file can hold (256 IDs, which the writer refuses), and two

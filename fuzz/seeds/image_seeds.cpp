@@ -23,8 +23,8 @@ Bytes paletteData(uint32_t entries, uint16_t version = 0x0300) {
   const std::vector<Rgb> colors = testPaletteColors();
   for (uint32_t i = 0; i < entries; ++i) {
     Rgb c = colors[i % colors.size()];
-    data.insert(data.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
-                             static_cast<uint8_t>(i & 3)});
+    data.insert(data.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                             static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(i & 3)});
   }
   return data;
 }
@@ -48,14 +48,16 @@ std::vector<uint32_t> colorPattern(int32_t width, int32_t height) {
   std::vector<uint32_t> pixels;
   const std::vector<Rgb> colors = testPaletteColors();
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) pixels.push_back(colors[static_cast<size_t>(x + 2 * y) % 16]);
+    for (int32_t x = 0; x < width; ++x)
+      pixels.push_back(colors[static_cast<size_t>(x + 2 * y) % 16]);
   return pixels;
 }
 
 std::vector<Rgb> bmpPalette(int depth) {
   std::vector<Rgb> palette;
   const std::vector<Rgb> colors = testPaletteColors();
-  for (uint32_t i = 0; i < std::min(1u << depth, 256u); ++i) palette.push_back(colors[i % 16] ^ (i << 16));
+  for (uint32_t i = 0; i < std::min(1u << depth, 256u); ++i)
+    palette.push_back(colors[i % 16] ^ (i << 16));
   return palette;
 }
 
@@ -98,7 +100,8 @@ SeedList bmpSeeds() {
   for (uint32_t header : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
     for (int depth : {1, 4, 8, 16, 24, 32}) {
       if (header == 12 && (depth == 16 || depth == 32)) continue;
-      seeds.push_back({"h" + std::to_string(header) + "_d" + std::to_string(depth), makeBmp(bmpSpec(depth, header))});
+      seeds.push_back({"h" + std::to_string(header) + "_d" + std::to_string(depth),
+                       makeBmp(bmpSpec(depth, header))});
     }
   BmpSpec topDown = bmpSpec(24, 40, 7, 4);
   topDown.topDown = true;
@@ -118,9 +121,11 @@ SeedList bmpSeeds() {
     for (int depth : {16, 32}) {
       BmpSpec fields = bmpSpec(depth, 40);
       fields.compression = compression;
-      fields.masks = depth == 16 ? std::array<uint32_t, 4>{0xF800, 0x07E0, 0x001F, 0}
-                                 : std::array<uint32_t, 4>{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-      seeds.push_back({"bitfields" + std::to_string(compression) + "_d" + std::to_string(depth), makeBmp(fields)});
+      fields.masks = depth == 16
+                         ? std::array<uint32_t, 4>{0xF800, 0x07E0, 0x001F, 0}
+                         : std::array<uint32_t, 4>{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+      seeds.push_back({"bitfields" + std::to_string(compression) + "_d" + std::to_string(depth),
+                       makeBmp(fields)});
     }
   BmpSpec fewColors = bmpSpec(8, 40);
   fewColors.palette.resize(16);
@@ -134,8 +139,12 @@ SeedList imageSeeds() {
   SeedList seeds;
   const RgbaImage small = patternImage(5, 3);
   const RgbaImage wider = patternImage(11, 9);
-  for (auto [kind, name] : {std::pair{PngKind::Gray, "gray"}, {PngKind::Rgb, "rgb"}, {PngKind::Palette, "palette"},
-                            {PngKind::GrayAlpha, "gray_alpha"}, {PngKind::Rgba, "rgba"}, {PngKind::Rgb16, "rgb16"},
+  for (auto [kind, name] : {std::pair{PngKind::Gray, "gray"},
+                            {PngKind::Rgb, "rgb"},
+                            {PngKind::Palette, "palette"},
+                            {PngKind::GrayAlpha, "gray_alpha"},
+                            {PngKind::Rgba, "rgba"},
+                            {PngKind::Rgb16, "rgb16"},
                             {PngKind::Gray1, "gray1"}})
     seeds.push_back({std::string("png_") + name, makePng(small, kind)});
   seeds.push_back({"png_interlaced", makePng(wider, PngKind::Rgb, true)});

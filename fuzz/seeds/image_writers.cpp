@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 
-#include "fixtures.h"
 #include "byte_order.h"
+#include "fixtures.h"
 
 namespace {
 
-void append(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void append(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 const uint8_t* pixelAt(const RgbaImage& p, uint32_t x, uint32_t y) {
   return &p.rgba[4 * (static_cast<size_t>(y) * p.width + x)];
@@ -51,7 +53,8 @@ Bytes zlibStored(const Bytes& raw) {
     out.push_back(last ? 1 : 0);
     appendLe16(out, static_cast<uint32_t>(n));
     appendLe16(out, static_cast<uint32_t>(~n));
-    out.insert(out.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+    out.insert(out.end(), raw.begin() + static_cast<long>(at),
+               raw.begin() + static_cast<long>(at + n));
     at += n;
   } while (at < raw.size());
   uint32_t a = 1, b = 0;
@@ -99,8 +102,8 @@ std::vector<uint32_t> pngSamples(const RgbaImage& p, PngKind kind, uint32_t x, u
 // The filtered rows of one (sub)image. Filter types cycle through all five;
 // they are applied to nothing, so the decoded image differs from the
 // source, which does not matter for a seed.
-void putPngRows(Bytes& raw, const RgbaImage& p, PngKind kind, uint32_t x0, uint32_t y0,
-                uint32_t dx, uint32_t dy) {
+void putPngRows(Bytes& raw, const RgbaImage& p, PngKind kind, uint32_t x0, uint32_t y0, uint32_t dx,
+                uint32_t dy) {
   const int depth = pngFormat(kind).depth;
   for (uint32_t y = y0, row = 0; y < p.height; y += dy, ++row) {
     raw.push_back(static_cast<uint8_t>(row % 5));
@@ -171,12 +174,14 @@ Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
   Bytes header;
   appendBe32(header, p.width);
   appendBe32(header, p.height);
-  header.insert(header.end(), {format.depth, format.colorType, 0, 0, static_cast<uint8_t>(interlaced)});
+  header.insert(header.end(),
+                {format.depth, format.colorType, 0, 0, static_cast<uint8_t>(interlaced)});
   putChunk(out, "IHDR", header);
   if (kind == PngKind::Palette) {
     Bytes plte, trns;
     for (Rgb c : testPaletteColors())
-      plte.insert(plte.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
+      plte.insert(plte.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                               static_cast<uint8_t>(c >> 16)});
     putChunk(out, "PLTE", plte);
     trns = {0, 128, 255};
     putChunk(out, "tRNS", trns);
@@ -188,10 +193,16 @@ Bytes makePng(const RgbaImage& p, PngKind kind, bool interlaced) {
     putPngRows(raw, p, kind, 0, 0, 1, 1);
   } else {
     // Adam7: start column and row, column and row steps of the seven passes.
-    constexpr std::array<std::array<uint32_t, 4>, 7> kPasses = {{
-        {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    constexpr std::array<std::array<uint32_t, 4>, 7> kPasses = {{{0, 0, 8, 8},
+                                                                 {4, 0, 8, 8},
+                                                                 {0, 4, 4, 8},
+                                                                 {2, 0, 4, 4},
+                                                                 {0, 2, 2, 4},
+                                                                 {1, 0, 2, 2},
+                                                                 {0, 1, 1, 2}}};
     for (const auto& pass : kPasses)
-      if (pass[0] < p.width && pass[1] < p.height) putPngRows(raw, p, kind, pass[0], pass[1], pass[2], pass[3]);
+      if (pass[0] < p.width && pass[1] < p.height)
+        putPngRows(raw, p, kind, pass[0], pass[1], pass[2], pass[3]);
   }
   putChunk(out, "IDAT", zlibStored(raw));
   putChunk(out, "IEND", {});
@@ -205,7 +216,8 @@ Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
   appendLe16(out, p.height);
   out.insert(out.end(), {0xF3, 0, 0});
   for (Rgb c : testPaletteColors())
-    out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)});
+    out.insert(out.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                           static_cast<uint8_t>(c >> 16)});
   if (transparent) out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
   out.insert(out.end(), {0x2C, 0, 0, 0, 0});
   appendLe16(out, p.width);
@@ -234,7 +246,8 @@ Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
   for (size_t at = 0; at < data.size(); at += 255) {
     size_t n = std::min<size_t>(255, data.size() - at);
     out.push_back(static_cast<uint8_t>(n));
-    out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+    out.insert(out.end(), data.begin() + static_cast<long>(at),
+               data.begin() + static_cast<long>(at + n));
   }
   out.push_back(0);
   out.push_back(0x3B);
@@ -288,7 +301,8 @@ Bytes makeTga(const RgbaImage& p) {
 
 Bytes makePpm(const RgbaImage& p) {
   Bytes out;
-  append(out, "P6\n# seed\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n");
+  append(out,
+         "P6\n# seed\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n");
   for (uint32_t y = 0; y < p.height; ++y)
     for (uint32_t x = 0; x < p.width; ++x) {
       const uint8_t* px = pixelAt(p, x, y);

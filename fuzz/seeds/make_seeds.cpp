@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::pair<const char*, SeedList (*)()> targets[] = {
-      {"mask_file", maskFileSeeds}, {"skin_file", skinFileSeeds}, {"palette", paletteSeeds},
-      {"bmp", bmpSeeds},            {"image", imageSeeds},    {"ini", iniSeeds},
-      {"veskc", veskcSeeds},
-      {"tiledump", tiledumpSeeds},  {"beastdump", beastdumpSeeds},
+      {"mask_file", maskFileSeeds},  {"skin_file", skinFileSeeds},
+      {"palette", paletteSeeds},     {"bmp", bmpSeeds},
+      {"image", imageSeeds},         {"ini", iniSeeds},
+      {"veskc", veskcSeeds},         {"tiledump", tiledumpSeeds},
+      {"beastdump", beastdumpSeeds},
   };
   for (const auto& [name, make] : targets) {
     fs::path dir = fs::path(argv[1]) / name;
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     for (const Seed& seed : make()) {
       std::ofstream out(dir / seed.name, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+      out.write(reinterpret_cast<const char*>(seed.bytes.data()),
+                static_cast<std::streamsize>(seed.bytes.size()));
       if (!out) {
         std::fprintf(stderr, "make_seeds: cannot write %s\n", (dir / seed.name).c_str());
         return 1;

@@ -82,13 +82,15 @@ const char* const kProgram =
 SeedList veskcSeeds() {
   SeedList seeds;
   seeds.push_back({"preprocessor", compilerInput({}, kPreprocessorProgram)});
-  seeds.push_back({"preprocess_only", compilerInput({"/E", "/DEXTRA=N*2", "/DEMPTY"}, kPreprocessorProgram)});
+  seeds.push_back(
+      {"preprocess_only", compilerInput({"/E", "/DEXTRA=N*2", "/DEMPTY"}, kPreprocessorProgram)});
   seeds.push_back({"program", compilerInput({}, kProgram)});
   seeds.push_back({"program_xml", compilerInput({"/XML"}, kProgram)});
   seeds.push_back({"program_unoptimised", compilerInput({"/Od", "/Xic"}, kProgram)});
   seeds.push_back({"program_crlf", compilerInput({"/O1"}, [] {
                      std::string crlf;
-                     for (const char* c = kProgram; *c != '\0'; ++c) crlf += *c == '\n' ? "\r\n" : std::string(1, *c);
+                     for (const char* c = kProgram; *c != '\0'; ++c)
+                       crlf += *c == '\n' ? "\r\n" : std::string(1, *c);
                      return crlf;
                    }())});
 

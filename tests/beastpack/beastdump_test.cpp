@@ -145,8 +145,8 @@ TEST(Beastdump, EveryCombinationWidthAndColourKeyComesBackByteForByte) {
 
 TEST(Beastdump, FilesBuiltByBeastpackFromTheExamples) {
   TempDir dir;
-  ToolResult pack = runTool("beastpack", {dir / "amg.bin", "beast-amg.ini"},
-                            TARNWICK_SOURCE_DIR "/examples");
+  ToolResult pack =
+      runTool("beastpack", {dir / "amg.bin", "beast-amg.ini"}, TARNWICK_SOURCE_DIR "/examples");
   ASSERT_EQ(pack.exitCode, 0) << pack.err;
   const Bytes amg = readFile(dir / "amg.bin");
   std::filesystem::create_directory(dir / "sub");
@@ -192,9 +192,9 @@ TEST(Beastdump, BitmapsShowTheStoredPicturesWithTheirColours) {
       for (int i = 0; i < 16; ++i) {
         const uint32_t rrggbb = bmp[56 + 4 * i] << 16 | bmp[55 + 4 * i] << 8 | bmp[54 + 4 * i];
         const Rgb own = testPaletteColors()[i];
-        const uint32_t expected = prefix == "def" ? kDefault[i]
-                                                  : ((own & 0xFF) << 16 | (own & 0xFF00) |
-                                                     (own >> 16 & 0xFF));
+        const uint32_t expected = prefix == "def"
+                                      ? kDefault[i]
+                                      : ((own & 0xFF) << 16 | (own & 0xFF00) | (own >> 16 & 0xFF));
         EXPECT_EQ(rrggbb, expected) << prefix << " colour " << i;
       }
     }
@@ -290,7 +290,7 @@ TEST(Beastdump, OutputsThatCannotBeWrittenLeaveNoFileBehind) {
   const Case cases[] = {
       {{"amg.bin", "no/such/dir/d"}},
       {{"amg.bin", "y"}},
-      {{"x.ini", "x"}},  // would replace its own input
+      {{"x.ini", "x"}},    // would replace its own input
       {{"amg.bin", "z"}},  // a link to the input
       {{"amg.bin", "p", "p.ini"}},
       {{"amg.bin", "line\nbreak"}},
@@ -302,8 +302,8 @@ TEST(Beastdump, OutputsThatCannotBeWrittenLeaveNoFileBehind) {
   }
   EXPECT_EQ(readFile(dir / "amg.bin"), amg);
   EXPECT_EQ(readFile(dir / "x.ini"), amg);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "p.ini", "x.ini", "y-attack.bmp",
-                                                  "z-side.bmp"}));
+  EXPECT_EQ(dir.list(),
+            (std::vector<std::string>{"amg.bin", "p.ini", "x.ini", "y-attack.bmp", "z-side.bmp"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "y-attack.bmp"));
 }
 

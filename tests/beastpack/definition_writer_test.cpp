@@ -14,7 +14,8 @@ MonsterHeader numberedHeader() {
   MonsterHeader header;
   header.colorKey = 13;
   for (int i = 0; i < kNumberRows; ++i)
-    for (int j = 0; j < kNumberColumns; ++j) header.numbers[i][j] = static_cast<uint8_t>(i * 23 + j * 7);
+    for (int j = 0; j < kNumberColumns; ++j)
+      header.numbers[i][j] = static_cast<uint8_t>(i * 23 + j * 7);
   return header;
 }
 
@@ -22,15 +23,25 @@ MonsterHeader numberedHeader() {
 
 TEST(DefinitionWriter, NamesReadBackAsWritten) {
   const std::string names[] = {
-      "plain-front.bmp", "  leading blanks-front.bmp", "\ttab-front.bmp", "trailing blank ",
-      "\"quoted\"",      "'single'",                   "\"half-front.bmp", "a=b;c-front.bmp",
-      ";comment-like",   "[section]-front.bmp",        "x'",               "\"",
+      "plain-front.bmp",
+      "  leading blanks-front.bmp",
+      "\ttab-front.bmp",
+      "trailing blank ",
+      "\"quoted\"",
+      "'single'",
+      "\"half-front.bmp",
+      "a=b;c-front.bmp",
+      ";comment-like",
+      "[section]-front.bmp",
+      "x'",
+      "\"",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(isDefinitionValue(name));
     std::array<std::string, kDefinitionPictures> pictures = {name, "", name + "2", ""};
-    MonsterDefinition def = readDefinition(parseIni(definitionText("t", pictures, numberedHeader())));
+    MonsterDefinition def =
+        readDefinition(parseIni(definitionText("t", pictures, numberedHeader())));
     EXPECT_EQ(def.front, name);
     EXPECT_EQ(def.side, "");
     EXPECT_EQ(def.back, name + "2");
@@ -47,7 +58,11 @@ TEST(DefinitionWriter, NamesReadBackAsWritten) {
 TEST(DefinitionWriter, TitleCannotStartASection) {
   std::array<std::string, kDefinitionPictures> pictures = {"f.bmp", "", "", ""};
   const std::string text = definitionText("beastdump of x\n[00]\n0=7", pictures, numberedHeader());
-  EXPECT_EQ(text.rfind("[ALTMONGRAPH]\ntitle=beastdump of x?[00]?0=7\nfront=f.bmp\ncolorkey=13\n\n[00]\n0=0\n1=7\n", 0), 0u)
+  EXPECT_EQ(
+      text.rfind(
+          "[ALTMONGRAPH]\ntitle=beastdump of x?[00]?0=7\nfront=f.bmp\ncolorkey=13\n\n[00]\n0=0\n1=7\n",
+          0),
+      0u)
       << text;
   MonsterDefinition def = readDefinition(parseIni(text));
   EXPECT_EQ(def.numbers[0][0], 0);

@@ -89,15 +89,9 @@ TEST(MonsterPicture, RefusesOtherDepthsAndSizesBeyondTheLimits) {
         EXPECT_EQ(picture.rowBytes * picture.height, picture.data.size());
         break;
       }
-      case Outcome::NotPal:
-        EXPECT_THROW(convertMonsterPicture(image, 0), FailNotPalPic);
-        break;
-      case Outcome::TooLarge:
-        EXPECT_THROW(convertMonsterPicture(image, 0), FailTooLargePic);
-        break;
-      case Outcome::ZeroBuff:
-        EXPECT_THROW(convertMonsterPicture(image, 0), FailZeroBuff);
-        break;
+      case Outcome::NotPal: EXPECT_THROW(convertMonsterPicture(image, 0), FailNotPalPic); break;
+      case Outcome::TooLarge: EXPECT_THROW(convertMonsterPicture(image, 0), FailTooLargePic); break;
+      case Outcome::ZeroBuff: EXPECT_THROW(convertMonsterPicture(image, 0), FailZeroBuff); break;
     }
   }
 }

@@ -62,10 +62,10 @@ std::vector<std::vector<Rgb>> testPalettes() {
   std::mt19937 random(7);
   std::vector<std::vector<Rgb>> palettes;
   palettes.push_back(testPaletteColors());
-  palettes.push_back({rgb(0, 0, 0), rgb(128, 0, 0), rgb(0, 128, 0), rgb(128, 128, 0), rgb(0, 0, 128),
-                      rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192), rgb(128, 128, 128), rgb(255, 0, 0),
-                      rgb(0, 255, 0), rgb(255, 255, 0), rgb(0, 0, 255), rgb(255, 0, 255), rgb(0, 255, 255),
-                      rgb(255, 255, 255)});
+  palettes.push_back({rgb(0, 0, 0), rgb(128, 0, 0), rgb(0, 128, 0), rgb(128, 128, 0),
+                      rgb(0, 0, 128), rgb(128, 0, 128), rgb(0, 128, 128), rgb(192, 192, 192),
+                      rgb(128, 128, 128), rgb(255, 0, 0), rgb(0, 255, 0), rgb(255, 255, 0),
+                      rgb(0, 0, 255), rgb(255, 0, 255), rgb(0, 255, 255), rgb(255, 255, 255)});
   palettes.push_back(std::vector<Rgb>(16, rgb(9, 9, 9)));
   std::vector<Rgb> blackWhite(16, rgb(0, 0, 0));
   blackWhite[1] = rgb(255, 255, 255);
@@ -76,7 +76,8 @@ std::vector<std::vector<Rgb>> testPalettes() {
     if (p % 4 == 1) {
       for (int i = 8; i < 16; ++i) colors[i] = colors[i - 8];  // duplicates, later ones win
     } else if (p % 4 == 2) {
-      for (int i = 1; i < 16; ++i) colors[i] = colors[0] ^ (1u << (random() % 24));  // one bit apart
+      for (int i = 1; i < 16; ++i)
+        colors[i] = colors[0] ^ (1u << (random() % 24));  // one bit apart
     } else if (p % 4 == 3) {
       for (Rgb& c : colors) c &= 0x0F0F0F;  // all in the dark corner
     }
@@ -88,7 +89,8 @@ std::vector<std::vector<Rgb>> testPalettes() {
 // Every palette colour and its one-bit neighbours, the corners, and random
 // colours, some of them repeated.
 std::vector<uint32_t> testColors(const std::vector<Rgb>& palette, std::mt19937& random) {
-  std::vector<uint32_t> colors = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x7F7F7F};
+  std::vector<uint32_t> colors = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                                  0x0000FF, 0x808080, 0x7F7F7F};
   for (Rgb c : palette) {
     colors.push_back(c);
     for (int bit = 0; bit < 24; ++bit) colors.push_back(c ^ (1u << bit));
@@ -123,7 +125,8 @@ TEST(ColorLookup, OctreeBuiltHalfWayGivesWhatTheProbingWalkGives) {
     reference.insert(palette[i], static_cast<uint8_t>(i));
     for (int k = 0; k < 2000; ++k) {
       const uint32_t color = random() & 0xFFFFFF;
-      ASSERT_EQ(tree.lookupColor(color), reference.lookup(color)) << i << " colours, colour " << color;
+      ASSERT_EQ(tree.lookupColor(color), reference.lookup(color))
+          << i << " colours, colour " << color;
     }
   }
 }
@@ -132,7 +135,8 @@ TEST(ColorLookup, CacheGivesWhatTheOctreeGives) {
   std::mt19937 random(17);
   for (const std::vector<Rgb>& palette : testPalettes()) {
     ColorOctree tree;
-    for (size_t i = 0; i < palette.size(); ++i) tree.insertColor(palette[i], static_cast<uint8_t>(i));
+    for (size_t i = 0; i < palette.size(); ++i)
+      tree.insertColor(palette[i], static_cast<uint8_t>(i));
     ColorCache cache(tree);
     std::vector<uint32_t> colors = testColors(palette, random);
     // Colours that share a slot evict each other: ask for them in turns.
@@ -141,13 +145,16 @@ TEST(ColorLookup, CacheGivesWhatTheOctreeGives) {
     for (uint32_t c = first; rivals.size() < 64; c = (c + 1) & 0xFFFFFF) {
       if (ColorCache::slotOf(c) == ColorCache::slotOf(first)) rivals.push_back(c);
     }
-    for (int round = 0; round < 3; ++round) colors.insert(colors.end(), rivals.begin(), rivals.end());
+    for (int round = 0; round < 3; ++round)
+      colors.insert(colors.end(), rivals.begin(), rivals.end());
     for (uint32_t color : colors)
-      ASSERT_EQ(cache.lookupColor(color), tree.lookupColor(color)) << std::hex << "colour " << color;
+      ASSERT_EQ(cache.lookupColor(color), tree.lookupColor(color))
+          << std::hex << "colour " << color;
     // Bits above the 24 colour bits take no part, in the cache as in the tree.
     for (int k = 0; k < 1000; ++k) {
       const uint32_t color = random();
-      ASSERT_EQ(cache.lookupColor(color), tree.lookupColor(color & 0xFFFFFF)) << std::hex << "colour " << color;
+      ASSERT_EQ(cache.lookupColor(color), tree.lookupColor(color & 0xFFFFFF))
+          << std::hex << "colour " << color;
     }
     EXPECT_EQ(cache.lookupColor(0xFFFFFFFF), tree.lookupColor(0xFFFFFF));
   }

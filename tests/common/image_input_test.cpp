@@ -130,50 +130,59 @@ TEST(ColorOctree, EachProbeDecidesANearColour) {
       {"c^0, exact",
        {rgb(0xC0, 0xC0, 0xC0), rgb(0x40, 0xC0, 0xC0), rgb(0xC0, 0x40, 0xC0), rgb(0x40, 0x40, 0xC0),
         rgb(0xC0, 0xC0, 0x40), rgb(0x40, 0xC0, 0x40), rgb(0xC0, 0x40, 0x40), rgb(0x40, 0x40, 0x40)},
-       rgb(0xA0, 0x10, 0x90), 2},
+       rgb(0xA0, 0x10, 0x90),
+       2},
       // Level 7 (bit 0) under (20, 40, 60), query slot 3 (green and red set),
       // every slot but 3 filled. Probe c^1 decides: slot 2, (20, 41, 60), index 4.
       {"c^1, red flipped",
        {rgb(0x21, 0x41, 0x61), rgb(0x20, 0x41, 0x61), rgb(0x21, 0x40, 0x61), rgb(0x20, 0x40, 0x61),
         rgb(0x20, 0x41, 0x60), rgb(0x21, 0x40, 0x60), rgb(0x20, 0x40, 0x60)},
-       rgb(0x21, 0x41, 0x60), 4},
+       rgb(0x21, 0x41, 0x60),
+       4},
       // Level 3 (bit 4) under (80, 20, 40), query slot 6 (blue and green set),
       // slots 6 and 7 empty. Probe c^2 decides: slot 4, (80, 20, 50), index 1.
       {"c^2, green flipped",
        {rgb(0x90, 0x20, 0x50), rgb(0x80, 0x20, 0x50), rgb(0x90, 0x30, 0x40), rgb(0x80, 0x30, 0x40),
         rgb(0x90, 0x20, 0x40), rgb(0x80, 0x20, 0x40)},
-       rgb(0x8F, 0x3A, 0x55), 1},
+       rgb(0x8F, 0x3A, 0x55),
+       1},
       // Level 1 (bit 6) under (80, 00, 80), query slot 1 (red set), slots 1, 0
       // and 3 empty. Probe c^3 decides: slot 2, (80, 40, 80), index 4.
       {"c^3, green and red flipped",
        {rgb(0x80, 0x40, 0xC0), rgb(0xC0, 0x40, 0xC0), rgb(0x80, 0x00, 0xC0), rgb(0xC0, 0x00, 0xC0),
         rgb(0x80, 0x40, 0x80)},
-       rgb(0xD5, 0x2A, 0xB0), 4},
+       rgb(0xD5, 0x2A, 0xB0),
+       4},
       // Level 2 (bit 5) under (40, C0, 00), query slot 3 (green and red set),
       // only slots 4 to 7 filled. Probe c^4 decides: slot 7, (60, E0, 20), index 3.
       {"c^4, blue flipped",
        {rgb(0x40, 0xC0, 0x20), rgb(0x60, 0xC0, 0x20), rgb(0x40, 0xE0, 0x20), rgb(0x60, 0xE0, 0x20)},
-       rgb(0x7F, 0xE3, 0x1F), 3},
+       rgb(0x7F, 0xE3, 0x1F),
+       3},
       // Level 4 (bit 3) under (10, 30, F0), query slot 4 (blue set), only
       // slots 1, 2 and 3 filled. Probe c^5 decides: slot 1, (18, 30, F0), index 2.
       {"c^5, blue and red flipped",
        {rgb(0x10, 0x38, 0xF0), rgb(0x18, 0x38, 0xF0), rgb(0x18, 0x30, 0xF0)},
-       rgb(0x12, 0x31, 0xFE), 2},
+       rgb(0x12, 0x31, 0xFE),
+       2},
       // Level 5 (bit 2) under (A0, 08, 50), query slot 7 (all set), only slots
       // 0 and 1 filled. Probe c^6 decides: slot 1, (A4, 08, 50), index 1.
       {"c^6, blue and green flipped",
        {rgb(0xA0, 0x08, 0x50), rgb(0xA4, 0x08, 0x50)},
-       rgb(0xA7, 0x0E, 0x55), 1},
+       rgb(0xA7, 0x0E, 0x55),
+       1},
       // Level 6 (bit 1) under (0C, F0, 30), query slot 2 (green set), only
       // slot 5 filled. Probe c^7 decides: slot 5, (0E, F0, 32), index 1. Index
       // 0 lies on another branch of level 0 and is never reached.
       {"c^7, all three flipped",
        {rgb(0xFF, 0x00, 0xFF), rgb(0x0E, 0xF0, 0x32)},
-       rgb(0x0D, 0xF3, 0x31), 1},
+       rgb(0x0D, 0xF3, 0x31),
+       1},
   };
   for (const Case& c : cases) {
     ColorOctree tree;
-    for (size_t i = 0; i < c.palette.size(); ++i) tree.insertColor(c.palette[i], static_cast<uint8_t>(i));
+    for (size_t i = 0; i < c.palette.size(); ++i)
+      tree.insertColor(c.palette[i], static_cast<uint8_t>(i));
     EXPECT_EQ(int{tree.lookupColor(c.query)}, c.expected) << c.probe;
   }
 }
@@ -184,9 +193,9 @@ TEST(IndexImage, MapsWithinLimitsOnly) {
     int bits;
     bool accepted;
   } cases[] = {
-      {320, 1, 24, true}, {321, 1, 24, false}, {1, 1000, 8, true}, {1, 1001, 8, false},
-      {2, 2, 1, true},    {2, 2, 4, true},     {2, 2, 32, true},   {2, 2, 16, false},
-      {0, 5, 24, false},
+      {320, 1, 24, true},  {321, 1, 24, false}, {1, 1000, 8, true},
+      {1, 1001, 8, false}, {2, 2, 1, true},     {2, 2, 4, true},
+      {2, 2, 32, true},    {2, 2, 16, false},   {0, 5, 24, false},
   };
   for (const Case& c : cases) {
     DecodedImage decoded;
@@ -196,7 +205,8 @@ TEST(IndexImage, MapsWithinLimitsOnly) {
     decoded.colors.assign(static_cast<size_t>(c.width) * c.height, rgb(16, 239, 8));
     IndexImage image;
     for (int i = 0; i < 16; ++i) image.palette.colors[i] = testPaletteColors()[i];
-    EXPECT_EQ(mapDecodedImage(decoded, image), c.accepted) << c.width << "x" << c.height << "@" << c.bits;
+    EXPECT_EQ(mapDecodedImage(decoded, image), c.accepted)
+        << c.width << "x" << c.height << "@" << c.bits;
     if (c.accepted) {
       EXPECT_EQ(image.indexAt(c.width - 1, c.height - 1), 1);
     }

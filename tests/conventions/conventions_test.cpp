@@ -5,9 +5,9 @@
 // exactly as from a file; endless and over-cap inputs refused quickly with the
 // message of an unreadable file.
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,16 +24,19 @@ namespace {
 
 // Where a run's standard input comes from.
 enum class Input {
-  Null,       // /dev/null
-  Bytes,      // a pipe holding `bytes`, closed once they are written
-  OpenPipe,   // a pipe with no data whose writing end stays open
-  Fifo,       // `bytes` written into the FIFO named `fifo` (stdin is /dev/null)
+  Null,      // /dev/null
+  Bytes,     // a pipe holding `bytes`, closed once they are written
+  OpenPipe,  // a pipe with no data whose writing end stays open
+  Fifo,      // `bytes` written into the FIFO named `fifo` (stdin is /dev/null)
 };
 
 struct ToolRun {
-  ToolRun(std::string tool, std::vector<std::string> args, Input input = Input::Null, Bytes bytes = {},
-      std::string fifo = "")
-      : tool(std::move(tool)), args(std::move(args)), input(input), bytes(std::move(bytes)),
+  ToolRun(std::string tool, std::vector<std::string> args, Input input = Input::Null,
+          Bytes bytes = {}, std::string fifo = "")
+      : tool(std::move(tool)),
+        args(std::move(args)),
+        input(input),
+        bytes(std::move(bytes)),
         fifo(std::move(fifo)) {}
   std::string tool;
   std::vector<std::string> args;
@@ -117,14 +120,17 @@ Outcome run(const ToolRun& r, const TempDir& dir) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (status != -1) outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (status != -1)
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (r.input == Input::OpenPipe) close(in[1]);
   if (feeder > 0) {
-    if (r.input == Input::Fifo) kill(feeder, SIGKILL);  // a FIFO never opened by the tool
+    if (r.input == Input::Fifo)
+      kill(feeder, SIGKILL);  // a FIFO never opened by the tool
     else if (in[0] >= 0) {
       uint8_t buf[4096];
       ssize_t n;
-      while ((n = read(in[0], buf, sizeof buf)) > 0) outcome.leftover.insert(outcome.leftover.end(), buf, buf + n);
+      while ((n = read(in[0], buf, sizeof buf)) > 0)
+        outcome.leftover.insert(outcome.leftover.end(), buf, buf + n);
     }
     waitpid(feeder, nullptr, 0);
   }
@@ -161,9 +167,13 @@ struct Fixtures {
     ini.assign(text.begin(), text.end());
     writeFile(dir / "amg.ini", ini);
     EXPECT_EQ(runTool("stencilgen", {dir / "mask.bin", "new", dir / "img.bmp", dir / "pal.pal", "0",
-                                     "0", "0", "0", "0"}).exitCode, 0);
+                                     "0", "0", "0", "0"})
+                  .exitCode,
+              0);
     EXPECT_EQ(runTool("schemegen", {dir / "skin.bin", "new", "1", "2", "3", "4", "5", "6", "7", "8",
-                                    "9", "(", "10", ")", "(", ")"}).exitCode, 0);
+                                    "9", "(", "10", ")", "(", ")"})
+                  .exitCode,
+              0);
     // A picture file 16 pixels wide: the stored width, then rows of 8 bytes.
     Bytes picture;
     putU32(picture, 16);
@@ -180,10 +190,13 @@ struct Fixtures {
     big.height = 255;
     big.bitsPerPixel = 4;
     big.palette = testPaletteColors();
-    for (int i = 0; i < big.width * big.height; ++i) big.pixels.push_back(static_cast<uint32_t>(i % 13));
+    for (int i = 0; i < big.width * big.height; ++i)
+      big.pixels.push_back(static_cast<uint32_t>(i % 13));
     writeFile(dir / "big.bmp", makeBmp(big));
-    writeFile(dir / "big.ini",
-              std::string("[ALTMONGRAPH]\ntitle=big\nfront=big.bmp\nside=big.bmp\nback=big.bmp\nattack=big.bmp\n"));
+    writeFile(
+        dir / "big.ini",
+        std::string(
+            "[ALTMONGRAPH]\ntitle=big\nfront=big.bmp\nside=big.bmp\nback=big.bmp\nattack=big.bmp\n"));
     EXPECT_EQ(runTool("beastpack", {dir / "big.amg", dir / "big.ini"}, dir.path()).exitCode, 0);
   }
 };
@@ -198,13 +211,17 @@ struct Tool {
 const std::vector<Tool>& tools() {
   static const std::vector<Tool> list = {
       {"stencilgen", {"m1.bin", "new", "img.bmp", "pal.pal", "0", "0", "0", "0", "0"}, "OK\n"},
-      {"stencilgen2", {"m2.bin", "new", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"}, "OK\n"},
+      {"stencilgen2",
+       {"m2.bin", "new", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
+       "OK\n"},
       {"stencilgen3", {"m3.bin", "new", "img.bmp", "pal.pal", "0", "0", "0", "0"}, "OK\n"},
       {"stencildump", {"mask.bin", "dumped"}, "stencilgen mask.bin new"},
       {"tilegen", {"t1.pic", "img.bmp", "pal.pal"}, "OK\n"},
       {"tilegen2", {"t2.pic", "img.bmp", "pal.pal"}, "OK\n"},
       {"beastpack", {"out.amg", "amg.ini"}, "build 'conventions' now.\n"},
-      {"schemegen", {"s.bin", "new", "1", "2", "3", "4", "5", "6", "7", "8", "9", "(", ")", "(", ")"}, "OK\n"},
+      {"schemegen",
+       {"s.bin", "new", "1", "2", "3", "4", "5", "6", "7", "8", "9", "(", ")", "(", ")"},
+       "OK\n"},
       {"schemedump", {"skin.bin"}, "schemegen skindef.bin new"},
       {"tiledump", {"pic.bin", "pal.pal", "dump.bmp"}, "dump.bmp\n"},
       {"beastdump", {"amg.bin", "bd"}, "bd-front.bmp\n"},
@@ -238,7 +255,8 @@ TEST_P(ToolConventions, HelpPrintsTheUsageWithoutTheWaitAndExitsZero) {
 
   Outcome version = run({t.name, {"--version"}}, f.dir);
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex(std::string(t.name) + " \\(Tarnwick\\) [0-9]+(\\.[0-9]+)*\n")))
+  EXPECT_TRUE(std::regex_match(
+      version.out, std::regex(std::string(t.name) + " \\(Tarnwick\\) [0-9]+(\\.[0-9]+)*\n")))
       << version.out;
   EXPECT_EQ(version.err, "");
 }
@@ -281,7 +299,8 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
   ASSERT_EQ(write(master, "\n", 1), 1);
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   pid_t ended = 0;
-  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (ended == 0) {
     kill(pid, SIGKILL);
@@ -295,14 +314,15 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
 TEST_P(ToolConventions, AFailedWriteToStandardOutputIsReported) {
   if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
   const Tool& t = GetParam();
-  const std::string message = std::string(t.name) + ": write error on standard output: No space left on device\n";
+  const std::string message =
+      std::string(t.name) + ": write error on standard output: No space left on device\n";
 
   Outcome good = run({t.name, t.goodArgs}, f.dir);
   ASSERT_EQ(good.exitCode, 0) << good.err;
   EXPECT_EQ(good.out.rfind(t.printed, 0), 0u) << good.out;
 
-  for (const std::vector<std::string>& args : {t.goodArgs, std::vector<std::string>{"--help"},
-                                               std::vector<std::string>{"--version"}}) {
+  for (const std::vector<std::string>& args :
+       {t.goodArgs, std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"}}) {
     ToolRun r{t.name, args};
     r.stdoutPath = "/dev/full";
     Outcome full = run(r, f.dir);
@@ -313,7 +333,9 @@ TEST_P(ToolConventions, AFailedWriteToStandardOutputIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GraphicsTools, ToolConventions, testing::ValuesIn(tools()),
-                         [](const testing::TestParamInfo<Tool>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Tool>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // An input given as a file, through a pipe as /dev/stdin, and through a FIFO:
 // the same exit status, messages and output file every time.
@@ -328,8 +350,16 @@ struct StreamedInput {
 const StreamedInput kStreamedInputs[] = {
     {"tilegen_image", "tilegen", {"out.pic", "@", "pal.pal"}, "img.bmp", "out.pic"},
     {"tilegen_palette", "tilegen", {"out.pic", "img.bmp", "@"}, "pal.pal", "out.pic"},
-    {"stencilgen_image", "stencilgen", {"out.bin", "new", "@", "pal.pal", "1", "2", "3", "4", "5"}, "img.bmp", "out.bin"},
-    {"stencilgen_palette", "stencilgen", {"out.bin", "new", "img.bmp", "@", "1", "2", "3", "4", "5"}, "pal.pal", "out.bin"},
+    {"stencilgen_image",
+     "stencilgen",
+     {"out.bin", "new", "@", "pal.pal", "1", "2", "3", "4", "5"},
+     "img.bmp",
+     "out.bin"},
+    {"stencilgen_palette",
+     "stencilgen",
+     {"out.bin", "new", "img.bmp", "@", "1", "2", "3", "4", "5"},
+     "pal.pal",
+     "out.bin"},
     {"beastpack_definition", "beastpack", {"out.amg", "@"}, "amg.ini", "out.amg"},
     {"beastpack_picture", "beastpack", {"out.amg", "front.ini"}, "front.bmp", "out.amg"},
     {"stencildump_mask_file", "stencildump", {"@", "d"}, "mask.bin", "d00.bmp"},
@@ -385,7 +415,9 @@ TEST_P(StreamedInputs, GiveTheSameResultAsTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StreamedInputs, testing::ValuesIn(kStreamedInputs),
-                         [](const testing::TestParamInfo<StreamedInput>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<StreamedInput>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // Inputs beyond their reader's cap: an endless stream, a file one step over
 // the cap (sparse, so it costs no disk), and the same file at the cap, which
@@ -400,29 +432,73 @@ struct CappedInput {
   size_t cap;
   const char* refusedOut;
   const char* refusedErr;
-  size_t step = 1;                // valid files grow from the fixture's size in steps of this
+  size_t step = 1;  // valid files grow from the fixture's size in steps of this
 };
 
 constexpr size_t kImageCap = size_t{16} << 20;
 constexpr size_t kSmallCap = size_t{64} << 10;
 
 const CappedInput kCappedInputs[] = {
-    {"tilegen_palette", "tilegen", {"o.pic", "img.bmp", "@"}, "pal.pal", kSmallCap, "", "ERR! load from your pal file\n"},
-    {"tilegen_image", "tilegen", {"o.pic", "@", "pal.pal"}, "img.bmp", kImageCap, "", "ERR! load from your image file\n"},
-    {"stencilgen_palette", "stencilgen", {"o.bin", "new", "img.bmp", "@", "0", "0", "0", "0", "0"}, "pal.pal",
-     kSmallCap, "", "ERR! open your palette file\n"},
-    {"stencilgen3_image", "stencilgen3", {"o.bin", "new", "@", "pal.pal", "0", "0", "0", "0"}, "img.bmp",
-     kImageCap, "", "ERR! open your image file\n"},
-    {"beastpack_definition", "beastpack", {"o.amg", "@"}, "amg.ini", kSmallCap, "build '(untitled)' now.\n",
+    {"tilegen_palette",
+     "tilegen",
+     {"o.pic", "img.bmp", "@"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! load from your pal file\n"},
+    {"tilegen_image",
+     "tilegen",
+     {"o.pic", "@", "pal.pal"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! load from your image file\n"},
+    {"stencilgen_palette",
+     "stencilgen",
+     {"o.bin", "new", "img.bmp", "@", "0", "0", "0", "0", "0"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! open your palette file\n"},
+    {"stencilgen3_image",
+     "stencilgen3",
+     {"o.bin", "new", "@", "pal.pal", "0", "0", "0", "0"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! open your image file\n"},
+    {"beastpack_definition",
+     "beastpack",
+     {"o.amg", "@"},
+     "amg.ini",
+     kSmallCap,
+     "build '(untitled)' now.\n",
      "*ERR* front picture must be specified.\n"},
-    {"beastpack_picture", "beastpack", {"o.amg", "capped.ini"}, "front.bmp", kImageCap,
-     "build 'capped' now.\npic front.\n", "*ERR* fail load bitmap.\n"},
+    {"beastpack_picture",
+     "beastpack",
+     {"o.amg", "capped.ini"},
+     "front.bmp",
+     kImageCap,
+     "build 'capped' now.\npic front.\n",
+     "*ERR* fail load bitmap.\n"},
     // Rows of 8 bytes behind the stored width: 102396 bytes is the largest
     // whole picture within the cap of 102400.
-    {"tiledump_picture_file", "tiledump", {"@", "pal.pal", "o.bmp"}, "pic.bin", 102400, "",
-     "ERR! load from your pict file\n", 8},
+    {"tiledump_picture_file",
+     "tiledump",
+     {"@", "pal.pal", "o.bmp"},
+     "pic.bin",
+     102400,
+     "",
+     "ERR! load from your pict file\n",
+     8},
     // big.amg is exactly the cap: four pictures of 496 x 255 pixels.
-    {"beastdump_monster_file", "beastdump", {"@", "o"}, "big.amg", 253148, "", "ERR! load from your amg file\n"},
+    {"beastdump_monster_file",
+     "beastdump",
+     {"@", "o"},
+     "big.amg",
+     253148,
+     "",
+     "ERR! load from your amg file\n"},
 };
 
 class CappedInputs : public testing::TestWithParam<CappedInput> {
@@ -470,12 +546,15 @@ TEST_P(CappedInputs, AreReadUpToTheCapAndRefusedBeyondIt) {
   // A pipe that runs past the cap; the larger caps are left to /dev/zero
   // above, which costs less time.
   if (c.cap > kSmallCap) return;
-  Outcome endless = run({c.tool, argsFor("/dev/stdin"), Input::Bytes, Bytes(c.cap + 4096, 0)}, f.dir);
+  Outcome endless =
+      run({c.tool, argsFor("/dev/stdin"), Input::Bytes, Bytes(c.cap + 4096, 0)}, f.dir);
   EXPECT_EQ(endless.exitCode, 1);
   EXPECT_EQ(endless.err, c.refusedErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CappedInputs, testing::ValuesIn(kCappedInputs),
-                         [](const testing::TestParamInfo<CappedInput>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<CappedInput>& info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace

@@ -92,11 +92,13 @@ int launchTool(const std::string& tool, const std::vector<std::string>& args, co
   dup2(out, 1);
   dup2(err, 2);
   if (how.fileSizeLimit >= 0) {
-    struct rlimit limit = {static_cast<rlim_t>(how.fileSizeLimit), static_cast<rlim_t>(how.fileSizeLimit)};
+    struct rlimit limit = {static_cast<rlim_t>(how.fileSizeLimit),
+                           static_cast<rlim_t>(how.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (!how.cwd.empty() && chdir(how.cwd.c_str()) != 0) _exit(127);
-  if (how.runAsNobody && (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0))
+  if (how.runAsNobody &&
+      (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0))
     _exit(125);
   execv(path.c_str(), argv.data());
   _exit(127);

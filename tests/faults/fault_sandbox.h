@@ -45,10 +45,10 @@ bool makeReadOnly(const std::string& path, ScopedMount& mount);
 // A tool started in the background, for runs that wait, run side by side, or
 // run as another user.
 struct Launch {
-  std::string cwd;                     // empty: the current directory
-  std::string out = "/dev/null";       // standard output goes to this file
-  std::string err = "/dev/null";       // standard error goes to this file
-  bool runAsNobody = false;            // as the unprivileged user (uid/gid below)
+  std::string cwd;                // empty: the current directory
+  std::string out = "/dev/null";  // standard output goes to this file
+  std::string err = "/dev/null";  // standard error goes to this file
+  bool runAsNobody = false;       // as the unprivileged user (uid/gid below)
   long fileSizeLimit = -1;
 };
 constexpr unsigned kNobodyId = 65534;

@@ -14,7 +14,8 @@ namespace {
 void addEntries(const std::string& root, const std::string& relative, Tree& tree) {
   std::error_code ec;
   for (const auto& item : fs::directory_iterator(root + "/" + relative, ec)) {
-    const std::string name = (relative.empty() ? "" : relative + "/") + item.path().filename().string();
+    const std::string name =
+        (relative.empty() ? "" : relative + "/") + item.path().filename().string();
     const std::string path = root + "/" + name;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) continue;
@@ -43,8 +44,10 @@ std::vector<std::string> changes(const Tree& before, const Tree& after) {
   std::vector<std::string> names;
   for (const auto& [name, entry] : before) {
     auto found = after.find(name);
-    if (found == after.end()) names.push_back("removed " + name);
-    else if (found->second != entry) names.push_back("changed " + name);
+    if (found == after.end())
+      names.push_back("removed " + name);
+    else if (found->second != entry)
+      names.push_back("changed " + name);
   }
   for (const auto& [name, entry] : after)
     if (!before.count(name)) names.push_back("added " + name);

@@ -72,7 +72,8 @@ class OutputTargets : public testing::TestWithParam<WritingTool> {
   ToolResult run(const std::string& output, bool asNobody = false, long fileSizeLimit = -1) {
     // Pipes carry the output past a file size limit; another user's run
     // writes it to files.
-    if (!asNobody) return runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
+    if (!asNobody)
+      return runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
     Launch how;
     how.cwd = inputs();
     how.out = logs / "out";
@@ -233,7 +234,8 @@ TEST_P(OutputTargets, InPlaceRewriteOnFullDiskChangesNothing) {
 
   ScopedMount mount;
   std::string full = makeDir("full");
-  if (!mountTmpfs(full, kSmallDiskBytes, mount)) SKIP_WITHOUT_MOUNTS("no tmpfs can be mounted here");
+  if (!mountTmpfs(full, kSmallDiskBytes, mount))
+    SKIP_WITHOUT_MOUNTS("no tmpfs can be mounted here");
   output = full + "/linked";
   writeFile(written(output), Bytes{});
   ASSERT_EQ(link(written(output).c_str(), (full + "/other_name").c_str()), 0);
@@ -367,7 +369,8 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     Launch how;
     how.cwd = inputs();
     how.out = logs / "captured";
-    EXPECT_EQ(waitTool(launchTool(tool().tool, tool().arguments(inputs(), stdoutNames[0]), how)), 0);
+    EXPECT_EQ(waitTool(launchTool(tool().tool, tool().arguments(inputs(), stdoutNames[0]), how)),
+              0);
     Bytes bytes = readFile(how.out);
     std::string text(bytes.begin(), bytes.end());
     EXPECT_TRUE(cutOut(text, expected()));
@@ -381,7 +384,8 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     std::thread reader([&] {
       int fd = open(written(fifo).c_str(), O_RDONLY);
       char buf[4096];
-      for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;) received.insert(received.end(), buf, buf + n);
+      for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+        received.insert(received.end(), buf, buf + n);
       if (fd >= 0) close(fd);
     });
     ToolResult result = run(fifo);
@@ -399,6 +403,8 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingTool, OutputTargets, testing::ValuesIn(writingTools()),
-                         [](const testing::TestParamInfo<WritingTool>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<WritingTool>& info) {
+                           return info.param.label;
+                         });
 
 }  // namespace

@@ -31,7 +31,8 @@ constexpr auto kStillWaiting = std::chrono::milliseconds(150);
 
 // Waits until `ready` holds; false after kSettleSeconds.
 bool waitFor(const std::function<bool()>& ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds);
   while (!ready()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -153,7 +154,9 @@ TEST_P(ToolRaces, StopSignalsWhileWaitingForTheLock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingTool, ToolRaces, testing::ValuesIn(writingTools()),
-                         [](const testing::TestParamInfo<WritingTool>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<WritingTool>& info) {
+                           return info.param.label;
+                         });
 
 // beastpack prepares its output before it reads any picture; a run stopped
 // while it waits for a picture (a FIFO nobody writes) removes its temporary.

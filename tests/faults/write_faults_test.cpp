@@ -71,10 +71,12 @@ class WriteFaults : public testing::TestWithParam<WritingTool> {
 
   // Runs the tool to write `output` and checks that it fails as `expected`
   // says and changes nothing under the scratch directory.
-  void expectFailure(const std::string& output, const FailureReport& expected, long fileSizeLimit = -1) {
+  void expectFailure(const std::string& output, const FailureReport& expected,
+                     long fileSizeLimit = -1) {
     SCOPED_TRACE(output);
     Tree before = snapshot(dir.path());
-    ToolResult result = runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
+    ToolResult result =
+        runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, expected.out);
     EXPECT_EQ(result.err, expected.err);
@@ -97,7 +99,8 @@ TEST_P(WriteFaults, WritesWhenNothingIsInTheWay) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(readFile(output + tool().writtenSuffix), tool().existing);
   std::vector<std::string> names, expectedNames = {"old" + tool().writtenSuffix};
-  for (const auto& entry : fs::directory_iterator(dir / "out")) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir / "out"))
+    names.push_back(entry.path().filename());
   for (const std::string& suffix : tool().alsoWritten) expectedNames.push_back("old" + suffix);
   std::sort(names.begin(), names.end());
   std::sort(expectedNames.begin(), expectedNames.end());
@@ -107,7 +110,8 @@ TEST_P(WriteFaults, WritesWhenNothingIsInTheWay) {
 TEST_P(WriteFaults, DirectoryThatCannotBeWritten) {
   ScopedMount mount;
   std::string locked = lockedDir(mount);
-  if (locked.empty()) SKIP_WITHOUT_MOUNTS("no read-only directory can be made here (root without mount)");
+  if (locked.empty())
+    SKIP_WITHOUT_MOUNTS("no read-only directory can be made here (root without mount)");
   expectFailure(locked + "/old", tool().openFailure);
   expectFailure(locked + "/new", tool().openFailure);
 }
@@ -161,8 +165,10 @@ TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
   ScopedMount lockedMount, fullMount;
   std::string locked = lockedDir(lockedMount);
   std::string full = fullDisk(fullMount);
-  // Without mounts the links into a locked directory and onto a full disk are left out; CI must have them.
-  if ((locked.empty() || full.empty()) && mountsRequired()) ADD_FAILURE() << "no mounts here (required in CI as root)";
+  // Without mounts the links into a locked directory and onto a full disk are left out; CI must
+  // have them.
+  if ((locked.empty() || full.empty()) && mountsRequired())
+    ADD_FAILURE() << "no mounts here (required in CI as root)";
   std::string links = makeDir("links");
   existingOutput(links + "/plain");
   const std::string suffix = tool().writtenSuffix;
@@ -179,8 +185,10 @@ TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
       {"into_missing_directory", links + "/missing/file", &tool().openFailure},
       {"under_size_limit", links + "/plain" + suffix, &tool().writeFailure, kTinyFileSizeLimit},
   };
-  if (!locked.empty()) cases.push_back({"into_locked_directory", locked + "/old" + suffix, &tool().openFailure});
-  if (!full.empty()) cases.push_back({"onto_full_disk", full + "/old" + suffix, &tool().writeFailure});
+  if (!locked.empty())
+    cases.push_back({"into_locked_directory", locked + "/old" + suffix, &tool().openFailure});
+  if (!full.empty())
+    cases.push_back({"onto_full_disk", full + "/old" + suffix, &tool().writeFailure});
 
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +198,8 @@ TEST_P(WriteFaults, SymbolicLinksToPlacesThatCannotBeWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingTool, WriteFaults, testing::ValuesIn(writingTools()),
-                         [](const testing::TestParamInfo<WritingTool>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<WritingTool>& info) {
+                           return info.param.label;
+                         });
 
 }  // namespace

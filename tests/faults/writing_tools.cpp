@@ -71,7 +71,8 @@ void writeMonsterFile(const std::string& dir) {
   writeMonsterInputs(dir);
   writeFile(dir + "/pal.pal", makeRiffPalette(kColors));
   ToolResult built = runTool("beastpack", {dir + "/amg.bin", dir + "/amg.ini"}, dir);
-  if (built.exitCode != 0) throw std::runtime_error("beastpack could not build amg.bin: " + built.err);
+  if (built.exitCode != 0)
+    throw std::runtime_error("beastpack could not build amg.bin: " + built.err);
 }
 
 void writeMaskInput(const std::string& dir) { writeFile(dir + "/mask.bin", oneMaskFile()); }
@@ -79,19 +80,41 @@ void writeMaskInput(const std::string& dir) { writeFile(dir + "/mask.bin", oneMa
 void nothingToPrepare(const std::string&) {}
 
 WritingTool maskGenerator(const std::string& tool, const std::string& mode,
-                          std::vector<std::string> (*arguments)(const std::string&, const std::string&)) {
-  return {tool + "_" + mode, tool, writeImageInputs, arguments, "", oneMaskFile(), mode == "add",
-          {"", "ERR! open your file\n"}, {"", "ERR! write to your mask file\n"}, {}, false, 0};
+                          std::vector<std::string> (*arguments)(const std::string&,
+                                                                const std::string&)) {
+  return {tool + "_" + mode,
+          tool,
+          writeImageInputs,
+          arguments,
+          "",
+          oneMaskFile(),
+          mode == "add",
+          {"", "ERR! open your file\n"},
+          {"", "ERR! write to your mask file\n"},
+          {},
+          false,
+          0};
 }
 
 template <bool kAdd>
 std::vector<std::string> stencilgenArgs(const std::string& dir, const std::string& output) {
-  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "1", "2", "3", "4"};
+  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "1", "2", "3",
+          "4"};
 }
 
 template <bool kAdd>
 std::vector<std::string> stencilgen2Args(const std::string& dir, const std::string& output) {
-  return {output, kAdd ? "add" : "new", dir + "/image.bmp", dir + "/pal.pal", "0", "0", "0", "16", "2", "3", "4"};
+  return {output,
+          kAdd ? "add" : "new",
+          dir + "/image.bmp",
+          dir + "/pal.pal",
+          "0",
+          "0",
+          "0",
+          "16",
+          "2",
+          "3",
+          "4"};
 }
 
 template <bool kAdd>
@@ -105,7 +128,14 @@ std::vector<std::string> tilegenArgs(const std::string& dir, const std::string& 
 
 template <bool kAdd>
 std::vector<std::string> schemegenArgs(const std::string&, const std::string& output) {
-  return {output, kAdd ? "add" : "new", "1", "2", "3", "4", "5", "6", "7", "8", "9", "(", "10", ")", "(", ")"};
+  return {output, kAdd ? "add" : "new",
+          "1",    "2",
+          "3",    "4",
+          "5",    "6",
+          "7",    "8",
+          "9",    "(",
+          "10",   ")",
+          "(",    ")"};
 }
 
 std::vector<std::string> beastpackArgs(const std::string& dir, const std::string& output) {
@@ -137,24 +167,102 @@ std::vector<WritingTool> writingTools() {
       maskGenerator("stencilgen2", "add", stencilgen2Args<true>),
       maskGenerator("stencilgen3", "new", stencilgen3Args<false>),
       maskGenerator("stencilgen3", "add", stencilgen3Args<true>),
-      {"tilegen", "tilegen", writeImageInputs, tilegenArgs, "", oldPicture, false,
-       {"", "ERR! open your pict file\n"}, {"", "ERR! write to your pict file\n"}, {}, false, 0},
-      {"tilegen2", "tilegen2", writeImageInputs, tilegenArgs, "", oldPicture, false,
-       {"", "ERR! open your pict file\n"}, {"", "ERR! write to your pict file\n"}, {}, false, 0},
-      {"schemegen_new", "schemegen", nothingToPrepare, schemegenArgs<false>, "", oneSkinFile(), false,
-       {"", "ERR! open your file\n"}, {"", "ERR! write to your file\n"}, {}, false, 0},
-      {"schemegen_add", "schemegen", nothingToPrepare, schemegenArgs<true>, "", oneSkinFile(), true,
-       {"", "ERR! open your file\n"}, {"", "ERR! write to your file\n"}, {}, false, 0},
-      {"beastpack", "beastpack", writeMonsterInputs, beastpackArgs, "", Bytes(200, 0xA5), false,
+      {"tilegen",
+       "tilegen",
+       writeImageInputs,
+       tilegenArgs,
+       "",
+       oldPicture,
+       false,
+       {"", "ERR! open your pict file\n"},
+       {"", "ERR! write to your pict file\n"},
+       {},
+       false,
+       0},
+      {"tilegen2",
+       "tilegen2",
+       writeImageInputs,
+       tilegenArgs,
+       "",
+       oldPicture,
+       false,
+       {"", "ERR! open your pict file\n"},
+       {"", "ERR! write to your pict file\n"},
+       {},
+       false,
+       0},
+      {"schemegen_new",
+       "schemegen",
+       nothingToPrepare,
+       schemegenArgs<false>,
+       "",
+       oneSkinFile(),
+       false,
+       {"", "ERR! open your file\n"},
+       {"", "ERR! write to your file\n"},
+       {},
+       false,
+       0},
+      {"schemegen_add",
+       "schemegen",
+       nothingToPrepare,
+       schemegenArgs<true>,
+       "",
+       oneSkinFile(),
+       true,
+       {"", "ERR! open your file\n"},
+       {"", "ERR! write to your file\n"},
+       {},
+       false,
+       0},
+      {"beastpack",
+       "beastpack",
+       writeMonsterInputs,
+       beastpackArgs,
+       "",
+       Bytes(200, 0xA5),
+       false,
        {built, "*ERR* open output file for writing.\n"},
-       {built + "pic front.\n", "*ERR* file write failed.\n"}, {}, false, 0},
-      {"stencildump", "stencildump", writeMaskInput, stencildumpArgs, "00.bmp", Bytes(70, 0x5A), false,
-       {"", "ERR! generate mask image file\n"}, {"", "ERR! generate mask image file\n"}, {}, true, 0},
-      {"tiledump", "tiledump", writePictureInputs, tiledumpArgs, "", Bytes(60, 0x3C), false,
-       {"", dumpFailure}, {"", dumpFailure}, {}, true, 0},
+       {built + "pic front.\n", "*ERR* file write failed.\n"},
+       {},
+       false,
+       0},
+      {"stencildump",
+       "stencildump",
+       writeMaskInput,
+       stencildumpArgs,
+       "00.bmp",
+       Bytes(70, 0x5A),
+       false,
+       {"", "ERR! generate mask image file\n"},
+       {"", "ERR! generate mask image file\n"},
+       {},
+       true,
+       0},
+      {"tiledump",
+       "tiledump",
+       writePictureInputs,
+       tiledumpArgs,
+       "",
+       Bytes(60, 0x3C),
+       false,
+       {"", dumpFailure},
+       {"", dumpFailure},
+       {},
+       true,
+       0},
       // The front picture is written first; the definition file follows it.
-      {"beastdump", "beastdump", writeMonsterFile, beastdumpArgs, "-front.bmp", Bytes(70, 0xC3), false,
-       {"", dumpFailure}, {"", dumpFailure}, {".ini"}, true,
+      {"beastdump",
+       "beastdump",
+       writeMonsterFile,
+       beastdumpArgs,
+       "-front.bmp",
+       Bytes(70, 0xC3),
+       false,
+       {"", dumpFailure},
+       {"", dumpFailure},
+       {".ini"},
+       true,
        kLongestDefinitionValue},
   };
 }

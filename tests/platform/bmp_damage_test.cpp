@@ -62,15 +62,9 @@ BmpSpec pictureSpec(int bitsPerPixel, int32_t width, int32_t height, uint32_t he
 // Uncompressed files without row padding: every byte belongs to the picture,
 // so every shorter prefix is refused.
 const BmpSpec kPlainFiles[] = {
-    pictureSpec(1, 32, 3),
-    pictureSpec(4, 8, 3, 108),
-    pictureSpec(8, 4, 3),
-    pictureSpec(8, 4, 3, 12),
-    pictureSpec(8, 4, 3, 16),
-    pictureSpec(16, 2, 3, 40, 3),
-    pictureSpec(16, 2, 3, 56, 3),
-    pictureSpec(24, 4, 3),
-    pictureSpec(32, 1, 3, 124, 3),
+    pictureSpec(1, 32, 3),        pictureSpec(4, 8, 3, 108), pictureSpec(8, 4, 3),
+    pictureSpec(8, 4, 3, 12),     pictureSpec(8, 4, 3, 16),  pictureSpec(16, 2, 3, 40, 3),
+    pictureSpec(16, 2, 3, 56, 3), pictureSpec(24, 4, 3),     pictureSpec(32, 1, 3, 124, 3),
 };
 
 TEST(BmpTruncated, EveryPrefixOfAnUncompressedFileIsRefused) {
@@ -103,7 +97,8 @@ TEST(BmpTruncated, AnRleFileCutShortKeepsWhatItDrew) {
     for (size_t length = 0; length < file.size(); ++length) {
       DecodedImage cut;
       const bool ok = decodes(Bytes(file.begin(), file.begin() + static_cast<long>(length)), cut);
-      ASSERT_EQ(ok, length >= pixelOffset) << "compression " << compression << ", " << length << " bytes";
+      ASSERT_EQ(ok, length >= pixelOffset)
+          << "compression " << compression << ", " << length << " bytes";
       if (!ok) continue;
       expectConsistent(cut);
       for (size_t i = 0; i < full.indices.size(); ++i)
@@ -181,20 +176,26 @@ const BadField kBadFields[] = {
     {"rle8_on_4_bits", kRle4, kCompressionField, 4, 1, "RLE8 on other than 8 bits per pixel"},
     {"rle4_on_8_bits", kRle8, kCompressionField, 4, 2, "RLE4 on other than 4 bits per pixel"},
     {"rle8_on_24_bits", kRgb24, kCompressionField, 4, 1, "RLE8 on other than 8 bits per pixel"},
-    {"bitfields_on_8_bits", kPal8, kCompressionField, 4, 3, "bitfields on other than 16 or 32 bits per pixel"},
-    {"bitfields_on_24_bits", kRgb24, kCompressionField, 4, 3, "bitfields on other than 16 or 32 bits per pixel"},
+    {"bitfields_on_8_bits", kPal8, kCompressionField, 4, 3,
+     "bitfields on other than 16 or 32 bits per pixel"},
+    {"bitfields_on_24_bits", kRgb24, kCompressionField, 4, 3,
+     "bitfields on other than 16 or 32 bits per pixel"},
     {"os2_huffman", kOs2Long, kCompressionField, 4, 3, "OS/2 Huffman or RLE24 compression"},
     {"os2_rle24", kOs2Long, kCompressionField, 4, 4, "OS/2 Huffman or RLE24 compression"},
-    {"rle8_top_down", kRle8, kHeightField, 4, static_cast<uint32_t>(-3), "RLE rows stored top-down"},
-    {"rle4_top_down", kRle4, kHeightField, 4, static_cast<uint32_t>(-3), "RLE rows stored top-down"},
+    {"rle8_top_down", kRle8, kHeightField, 4, static_cast<uint32_t>(-3),
+     "RLE rows stored top-down"},
+    {"rle4_top_down", kRle4, kHeightField, 4, static_cast<uint32_t>(-3),
+     "RLE rows stored top-down"},
     {"offset_past_the_end", kRle8, kOffsetField, 4, 100000, "pixel data past the end of the file"},
     {"offset_huge", kPal8, kOffsetField, 4, 0xFFFFFFFF, "pixel data past the end of the file"},
     {"offset_0", kPal8, kOffsetField, 4, 0, "pixel data inside the headers"},
     {"offset_in_the_header", kPal8, kOffsetField, 4, 53, "pixel data inside the headers"},
-    {"offset_leaves_too_few_rows", kPal8, kOffsetField, 4, 14 + 40 + 256 * 4 + 1, "rows past the end of the file"},
+    {"offset_leaves_too_few_rows", kPal8, kOffsetField, 4, 14 + 40 + 256 * 4 + 1,
+     "rows past the end of the file"},
     {"core_width_0", kCore, kCoreWidthField, 2, 0, "width not positive"},
     {"core_height_0", kCore, kCoreHeightField, 2, 0, "height 0"},
-    {"core_depth_16", kCore, kCoreDepthField, 2, 16, "16 or 32 bits per pixel in an OS/2 1.x header"},
+    {"core_depth_16", kCore, kCoreDepthField, 2, 16,
+     "16 or 32 bits per pixel in an OS/2 1.x header"},
 };
 
 class BmpBadField : public testing::TestWithParam<BadField> {};
@@ -221,10 +222,13 @@ TEST_P(BmpBadField, IsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpBadField, testing::ValuesIn(kBadFields),
-                         [](const testing::TestParamInfo<BadField>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadField>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BmpOddFields, PlanesAndTheImageSizeFieldAreNotChecked) {
-  for (auto [at, value] : {std::pair<size_t, uint32_t>{26, 0}, {26, 7}, {34, 0xFFFFFFFF}, {38, 0x7FFFFFFF}}) {
+  for (auto [at, value] :
+       {std::pair<size_t, uint32_t>{26, 0}, {26, 7}, {34, 0xFFFFFFFF}, {38, 0x7FFFFFFF}}) {
     Bytes file = makeBmp(kPal8);
     putField(file, at, at == 26 ? 2 : 4, value);
     EXPECT_TRUE(decodes(file)) << "field at " << at;
@@ -266,7 +270,9 @@ TEST(BmpRandomRle, StreamsOfRandomCodesStayInsideThePicture) {
       for (uint32_t i = 0; i < length; ++i) {
         // Mostly the escape codes and small counts, some bytes of any value.
         const uint32_t kind = random.next(4);
-        stream.push_back(static_cast<uint8_t>(kind == 0 ? random.next(3) : kind == 1 ? random.next(12) : random.next(256)));
+        stream.push_back(static_cast<uint8_t>(kind == 0   ? random.next(3)
+                                              : kind == 1 ? random.next(12)
+                                                          : random.next(256)));
       }
       spec.pixelData = stream;
       DecodedImage image;
@@ -278,7 +284,13 @@ TEST(BmpRandomRle, StreamsOfRandomCodesStayInsideThePicture) {
 
 TEST(BmpRandomHeader, EveryHeaderByteSetToOddValuesNeverBreaksTheReader) {
   const BmpSpec specs[] = {
-      kPal8, kRle8, kRle4, kCore, kOs2Long, pictureSpec(16, 3, 2, 40, 3), pictureSpec(32, 2, 2, 124, 3),
+      kPal8,
+      kRle8,
+      kRle4,
+      kCore,
+      kOs2Long,
+      pictureSpec(16, 3, 2, 40, 3),
+      pictureSpec(32, 2, 2, 124, 3),
       pictureSpec(16, 3, 2, 16),
   };
   for (const BmpSpec& spec : specs) {

@@ -49,7 +49,8 @@ Rgb throughMasks(Rgb c, const std::array<uint32_t, 4>& masks) {
 
 std::vector<Rgb> distinctColors(size_t count) {
   std::vector<Rgb> colors;
-  for (uint32_t i = 0; i < count; ++i) colors.push_back(rgb((i * 37 + 11) & 0xFF, (i * 91 + 200) & 0xFF, (i * 53) & 0xFF));
+  for (uint32_t i = 0; i < count; ++i)
+    colors.push_back(rgb((i * 37 + 11) & 0xFF, (i * 91 + 200) & 0xFF, (i * 53) & 0xFF));
   return colors;
 }
 
@@ -95,17 +96,45 @@ const RoundTripCase kRoundTripCases[] = {
     {"rgb16_565_bitfields", 16, 40, 3, false, {0xF800, 0x07E0, 0x001F, 0}, false, 13},
     {"rgb16_444_v4_bitfields", 16, 108, 3, true, {0x0F00, 0x00F0, 0x000F, 0xF000}, false, 13},
     {"rgb16_odd_masks", 16, 40, 3, false, {0x0007, 0xFF80, 0x0078, 0}, false, 13},
-    {"rgb16_v5_ignores_masks_without_bitfields", 16, 124, 0, false, {0xF800, 0x07E0, 0x001F, 0}, false, 5},
+    {"rgb16_v5_ignores_masks_without_bitfields",
+     16,
+     124,
+     0,
+     false,
+     {0xF800, 0x07E0, 0x001F, 0},
+     false,
+     5},
     {"rgb24", 24, 40, 0, false, kNoMasks, false, 13},
     {"rgb24_top_down", 24, 40, 0, true, kNoMasks, false, 13},
     {"rgb24_os2_core", 24, 12, 0, false, kNoMasks, false, 13},
     {"rgb24_v5", 24, 124, 0, false, kNoMasks, false, 13},
     {"rgb32", 32, 40, 0, false, kNoMasks, false, 13},
-    {"rgb32_v5_ignores_masks_without_bitfields", 32, 124, 0, false, {0xFF, 0xFF00, 0xFF0000, 0}, false, 5},
+    {"rgb32_v5_ignores_masks_without_bitfields",
+     32,
+     124,
+     0,
+     false,
+     {0xFF, 0xFF00, 0xFF0000, 0},
+     false,
+     5},
     {"rgb32_bitfields_bgr", 32, 40, 3, true, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}, false, 13},
     {"rgb32_bitfields_high", 32, 40, 3, false, {0xFF000000, 0x00FF0000, 0x0000FF00, 0}, false, 13},
-    {"rgb32_alphabitfields", 32, 40, 6, false, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, false, 13},
-    {"rgb32_10_10_10_v5", 32, 124, 3, false, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, false, 13},
+    {"rgb32_alphabitfields",
+     32,
+     40,
+     6,
+     false,
+     {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+     false,
+     13},
+    {"rgb32_10_10_10_v5",
+     32,
+     124,
+     3,
+     false,
+     {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+     false,
+     13},
     {"rgb32_h52", 32, 52, 3, false, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, false, 13},
     {"rgb32_h56_top_down", 32, 56, 3, true, {0x0000FF00, 0x00FF0000, 0xFF000000, 0xFF}, false, 13},
     {"rgb32_no_blue", 32, 40, 3, false, {0x00FF0000, 0x0000FF00, 0, 0}, false, 13},
@@ -131,7 +160,8 @@ TEST_P(BmpRoundTrip, DecodesThePixelsItWasMadeFrom) {
   if (palettised) spec.palette = colors;
   std::vector<uint32_t> indices;
   for (int32_t y = 0; y < spec.height; ++y)
-    for (int32_t x = 0; x < spec.width; ++x) indices.push_back(patternIndex(x, y, spec.width, count));
+    for (int32_t x = 0; x < spec.width; ++x)
+      indices.push_back(patternIndex(x, y, spec.width, count));
   for (uint32_t i : indices) spec.pixels.push_back(palettised ? i : colors[i]);
 
   DecodedImage image = decode(makeBmp(spec));
@@ -145,7 +175,8 @@ TEST_P(BmpRoundTrip, DecodesThePixelsItWasMadeFrom) {
   if (c.compression == 0 && c.bitsPerPixel == 32) masks = k888;
   std::vector<uint32_t> expectedColors;
   for (uint32_t i : indices)
-    expectedColors.push_back(palettised || c.bitsPerPixel == 24 ? colors[i] : throughMasks(colors[i], masks));
+    expectedColors.push_back(palettised || c.bitsPerPixel == 24 ? colors[i]
+                                                                : throughMasks(colors[i], masks));
   EXPECT_EQ(image.colors, expectedColors);
   if (palettised) {
     EXPECT_EQ(image.palette, colors);
@@ -157,7 +188,9 @@ TEST_P(BmpRoundTrip, DecodesThePixelsItWasMadeFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpRoundTrip, testing::ValuesIn(kRoundTripCases),
-                         [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RoundTripCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // One pixel stored as raw bytes, so the channel scaling rule shows on exact
 // values: round(v * 255 / max).
@@ -177,8 +210,18 @@ const ScalingCase kScalingCases[] = {
     {"rgb16_top_bit_ignored", 16, 0, kNoMasks, 0x8000, rgb(0, 0, 0)},
     {"rgb16_565_green", 16, 3, {0xF800, 0x07E0, 0x001F, 0}, 32 << 5, rgb(0, 130, 0)},
     {"rgb32_8_bit_exact", 32, 0, kNoMasks, 0xFFAB12CD, rgb(0xAB, 0x12, 0xCD)},
-    {"rgb32_10_bit", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, 1023u << 20 | 512u << 10 | 1, rgb(255, 128, 0)},
-    {"rgb32_one_bit_channel", 32, 3, {0x80000000, 0x7F000000, 0x00FFFFFF, 0}, 0x80FFFFFF, rgb(255, 0, 255)},
+    {"rgb32_10_bit",
+     32,
+     3,
+     {0x3FF00000, 0x000FFC00, 0x000003FF, 0},
+     1023u << 20 | 512u << 10 | 1,
+     rgb(255, 128, 0)},
+    {"rgb32_one_bit_channel",
+     32,
+     3,
+     {0x80000000, 0x7F000000, 0x00FFFFFF, 0},
+     0x80FFFFFF,
+     rgb(255, 0, 255)},
     {"rgb32_empty_mask_is_zero", 32, 3, {0, 0xFF00, 0xFF, 0}, 0xFFFFFFFF, rgb(0, 255, 255)},
 };
 
@@ -199,7 +242,9 @@ TEST_P(BmpChannelScaling, RoundsToTheNearestEightBitValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpChannelScaling, testing::ValuesIn(kScalingCases),
-                         [](const testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ScalingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // How many colour table entries are read: the count field (0: all that the
 // depth allows), never more than the depth allows nor than lie before the
@@ -242,12 +287,15 @@ TEST_P(BmpPalette, ReadsTheEntriesThatTheHeaderAndFileAllow) {
   ASSERT_EQ(image.colors.size(), static_cast<size_t>(spec.width));
   for (int32_t x = 0; x < spec.width; ++x) {
     EXPECT_EQ(image.indices[x], x) << "pixel " << x;
-    EXPECT_EQ(image.colors[x], static_cast<size_t>(x) < table.size() ? table[x] : rgb(0, 0, 0)) << "pixel " << x;
+    EXPECT_EQ(image.colors[x], static_cast<size_t>(x) < table.size() ? table[x] : rgb(0, 0, 0))
+        << "pixel " << x;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpPalette, testing::ValuesIn(kPaletteCases),
-                         [](const testing::TestParamInfo<PaletteCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PaletteCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 void setU32(Bytes& file, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -302,25 +350,120 @@ struct RleCase {
 };
 
 const RleCase kRleCases[] = {
-    {"rle8_rows", 1, {4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 4, 5, 0, 1}, "5555" "2233" "1111"},
-    {"rle8_run_is_cut_at_the_row_end", 1, {6, 1, 0, 0, 1, 2, 0, 1}, "...." "2..." "1111"},
-    {"rle8_literal_is_cut_at_the_row_end", 1, {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 1, 6, 0, 1}, "...." "6..." "1234"},
-    {"rle8_literal_odd_length_padding", 1, {0, 3, 7, 8, 9, 0, 1, 6, 0, 1}, "...." "...." "7896"},
-    {"rle8_delta", 1, {0, 2, 1, 1, 2, 4, 0, 1}, "...." ".44." "...."},
-    {"rle8_delta_out_of_the_picture_ends_it", 1, {1, 1, 0, 2, 0, 9, 1, 2}, "...." "...." "1..."},
-    {"rle8_delta_far_right_drops_pixels", 1, {0, 2, 200, 0, 3, 7, 0, 0, 1, 3, 0, 1}, "...." "3..." "...."},
-    {"rle8_no_end_marker", 1, {4, 1, 0, 0, 1, 2}, "...." "2..." "1111"},
-    {"rle8_stream_cut_in_a_pair", 1, {4, 1, 0, 0, 1}, "...." "...." "1111"},
-    {"rle8_stream_cut_in_a_delta", 1, {4, 1, 0, 2, 1}, "...." "...." "1111"},
-    {"rle8_stream_cut_in_a_literal", 1, {0, 4, 1, 2}, "...." "...." "12.."},
-    {"rle8_rows_past_the_top_are_ignored", 1, {0, 0, 0, 0, 0, 0, 0, 0, 4, 9, 0, 1}, "...." "...." "...."},
-    {"rle8_end_marker_stops_early", 1, {2, 1, 0, 1, 4, 2}, "...." "...." "11.."},
-    {"rle8_empty_stream", 1, {}, "...." "...." "...."},
-    {"rle4_run_alternates_nibbles", 2, {3, 0x12, 0, 0, 4, 0x34, 0, 1}, "...." "3434" "121."},
-    {"rle4_literal_odd_count", 2, {0, 3, 0x56, 0x70, 0, 0, 0, 0, 1, 0x90, 0, 1}, "9..." "...." "567."},
-    {"rle4_literal_padding_to_words", 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 1, 0xA0, 0, 1}, "...." "A..." "1234"},
-    {"rle4_run_cut_at_the_row_end", 2, {9, 0xAB, 0, 0, 1, 0xC0, 0, 1}, "...." "C..." "ABAB"},
-    {"rle4_literal_cut_by_the_stream_end", 2, {0, 6, 0x12}, "...." "...." "12.."},
+    {"rle8_rows",
+     1,
+     {4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 4, 5, 0, 1},
+     "5555"
+     "2233"
+     "1111"},
+    {"rle8_run_is_cut_at_the_row_end",
+     1,
+     {6, 1, 0, 0, 1, 2, 0, 1},
+     "...."
+     "2..."
+     "1111"},
+    {"rle8_literal_is_cut_at_the_row_end",
+     1,
+     {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 1, 6, 0, 1},
+     "...."
+     "6..."
+     "1234"},
+    {"rle8_literal_odd_length_padding",
+     1,
+     {0, 3, 7, 8, 9, 0, 1, 6, 0, 1},
+     "...."
+     "...."
+     "7896"},
+    {"rle8_delta",
+     1,
+     {0, 2, 1, 1, 2, 4, 0, 1},
+     "...."
+     ".44."
+     "...."},
+    {"rle8_delta_out_of_the_picture_ends_it",
+     1,
+     {1, 1, 0, 2, 0, 9, 1, 2},
+     "...."
+     "...."
+     "1..."},
+    {"rle8_delta_far_right_drops_pixels",
+     1,
+     {0, 2, 200, 0, 3, 7, 0, 0, 1, 3, 0, 1},
+     "...."
+     "3..."
+     "...."},
+    {"rle8_no_end_marker",
+     1,
+     {4, 1, 0, 0, 1, 2},
+     "...."
+     "2..."
+     "1111"},
+    {"rle8_stream_cut_in_a_pair",
+     1,
+     {4, 1, 0, 0, 1},
+     "...."
+     "...."
+     "1111"},
+    {"rle8_stream_cut_in_a_delta",
+     1,
+     {4, 1, 0, 2, 1},
+     "...."
+     "...."
+     "1111"},
+    {"rle8_stream_cut_in_a_literal",
+     1,
+     {0, 4, 1, 2},
+     "...."
+     "...."
+     "12.."},
+    {"rle8_rows_past_the_top_are_ignored",
+     1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 4, 9, 0, 1},
+     "...."
+     "...."
+     "...."},
+    {"rle8_end_marker_stops_early",
+     1,
+     {2, 1, 0, 1, 4, 2},
+     "...."
+     "...."
+     "11.."},
+    {"rle8_empty_stream",
+     1,
+     {},
+     "...."
+     "...."
+     "...."},
+    {"rle4_run_alternates_nibbles",
+     2,
+     {3, 0x12, 0, 0, 4, 0x34, 0, 1},
+     "...."
+     "3434"
+     "121."},
+    {"rle4_literal_odd_count",
+     2,
+     {0, 3, 0x56, 0x70, 0, 0, 0, 0, 1, 0x90, 0, 1},
+     "9..."
+     "...."
+     "567."},
+    {"rle4_literal_padding_to_words",
+     2,
+     {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 1, 0xA0, 0, 1},
+     "...."
+     "A..."
+     "1234"},
+    {"rle4_run_cut_at_the_row_end",
+     2,
+     {9, 0xAB, 0, 0, 1, 0xC0, 0, 1},
+     "...."
+     "C..."
+     "ABAB"},
+    {"rle4_literal_cut_by_the_stream_end",
+     2,
+     {0, 6, 0x12},
+     "...."
+     "...."
+     "12.."},
 };
 
 class BmpRle : public testing::TestWithParam<RleCase> {};
@@ -338,11 +481,14 @@ TEST_P(BmpRle, DecodesAndClipsTheStream) {
   std::string shown;
   for (uint8_t i : image.indices) shown += i == 0 ? '.' : "0123456789ABCDEF"[i & 15];
   EXPECT_EQ(shown, c.expected);
-  for (size_t i = 0; i < image.colors.size(); ++i) EXPECT_EQ(image.colors[i], spec.palette[image.indices[i]]);
+  for (size_t i = 0; i < image.colors.size(); ++i)
+    EXPECT_EQ(image.colors[i], spec.palette[image.indices[i]]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpRle, testing::ValuesIn(kRleCases),
-                         [](const testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BmpRle, PixelsNotWrittenShowPaletteEntryZero) {
   BmpSpec spec;
@@ -375,10 +521,8 @@ TEST(BmpLoad, TellsAMissingFileFromABadOne) {
     std::string path;
     BmpStatus expected;
   } cases[] = {
-      {dir / "missing.bmp", BmpStatus::NotFound},
-      {dir / "nodir/missing.bmp", BmpStatus::NotFound},
-      {dir / "text.bmp", BmpStatus::Invalid},
-      {dir / "empty.bmp", BmpStatus::Invalid},
+      {dir / "missing.bmp", BmpStatus::NotFound}, {dir / "nodir/missing.bmp", BmpStatus::NotFound},
+      {dir / "text.bmp", BmpStatus::Invalid},     {dir / "empty.bmp", BmpStatus::Invalid},
       {dir.path(), BmpStatus::Invalid},
   };
   for (const auto& c : cases) {

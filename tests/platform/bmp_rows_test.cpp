@@ -1,8 +1,8 @@
 // The row-by-row decoder and the decoder of indices alone against the
-// whole-picture decoder: the same verdict and the same colours or indices for files of every depth, header, compression and row
-// order, for damaged files, and for the public BMP suite when it is there;
-// a sink that refuses the picture gets no rows; and loading from the disk
-// through the file mapping gives what the reading loader gives.
+// whole-picture decoder: the same verdict and the same colours or indices for files of every depth,
+// header, compression and row order, for damaged files, and for the public BMP suite when it is
+// there; a sink that refuses the picture gets no rows; and loading from the disk through the file
+// mapping gives what the reading loader gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +30,8 @@ class CollectRows : public BmpRowSink {
   }
   void row(int32_t y, const uint32_t* colors) override {
     ++rowsSeen.at(static_cast<size_t>(y));
-    std::copy_n(colors, image.width, image.colors.begin() + static_cast<ptrdiff_t>(y) * image.width);
+    std::copy_n(colors, image.width,
+                image.colors.begin() + static_cast<ptrdiff_t>(y) * image.width);
   }
   DecodedImage image;
   std::vector<int> rowsSeen;
@@ -74,7 +75,8 @@ std::vector<uint32_t> pixelsFor(const BmpSpec& spec, std::mt19937& random) {
   for (uint32_t& p : pixels) {
     if (spec.bitsPerPixel <= 8) {
       // Now and then an index past the colour table.
-      p = static_cast<uint32_t>(random() % (spec.palette.size() + 2)) & ((1u << spec.bitsPerPixel) - 1);
+      p = static_cast<uint32_t>(random() % (spec.palette.size() + 2)) &
+          ((1u << spec.bitsPerPixel) - 1);
     } else {
       p = random() & 0xFFFFFF;
     }
@@ -88,14 +90,17 @@ TEST(BmpRows, GivesWhatTheWholePictureDecoderGives) {
     uint32_t header;
     uint32_t compression;
   };
-  const Kind kinds[] = {{1, 40, 0},  {4, 40, 0},  {8, 40, 0},  {16, 40, 0}, {24, 40, 0}, {32, 40, 0},
-                        {4, 40, 2},  {8, 40, 1},  {16, 40, 3}, {32, 40, 3}, {32, 56, 6}, {24, 12, 0},
-                        {8, 12, 0},  {24, 64, 0}, {8, 108, 0}, {32, 124, 3}, {16, 52, 3}};
+  const Kind kinds[] = {{1, 40, 0},   {4, 40, 0},  {8, 40, 0}, {16, 40, 0}, {24, 40, 0},
+                        {32, 40, 0},  {4, 40, 2},  {8, 40, 1}, {16, 40, 3}, {32, 40, 3},
+                        {32, 56, 6},  {24, 12, 0}, {8, 12, 0}, {24, 64, 0}, {8, 108, 0},
+                        {32, 124, 3}, {16, 52, 3}};
   std::mt19937 random(5);
   for (const Kind& kind : kinds) {
-    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{17, 5}, std::pair{320, 3}}) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{3, 2}, std::pair{17, 5}, std::pair{320, 3}}) {
       for (bool topDown : {false, true}) {
-        if (topDown && (kind.compression == 1 || kind.compression == 2 || kind.header == 12)) continue;
+        if (topDown && (kind.compression == 1 || kind.compression == 2 || kind.header == 12))
+          continue;
         BmpSpec spec;
         spec.width = width;
         spec.height = height;
@@ -105,21 +110,25 @@ TEST(BmpRows, GivesWhatTheWholePictureDecoderGives) {
         spec.topDown = topDown;
         if (kind.bits <= 8) {
           const size_t entries = (size_t{1} << kind.bits) - (kind.bits == 1 ? 0 : 1);
-          for (size_t i = 0; i < entries; ++i) spec.palette.push_back(rgb(i * 7 & 0xFF, i * 13 & 0xFF, i * 29 & 0xFF));
+          for (size_t i = 0; i < entries; ++i)
+            spec.palette.push_back(rgb(i * 7 & 0xFF, i * 13 & 0xFF, i * 29 & 0xFF));
         }
         if (kind.compression == 3 || kind.compression == 6)
           spec.masks = kind.bits == 16 ? std::array<uint32_t, 4>{0xF800, 0x07E0, 0x001F, 0}
-                                       : std::array<uint32_t, 4>{0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+                                       : std::array<uint32_t, 4>{0x3FF00000, 0x000FFC00, 0x000003FF,
+                                                                 0xC0000000};
         spec.rleSkipZeros = kind.compression == 1 && width == 17;
         spec.pixels = pixelsFor(spec, random);
         const Bytes file = makeBmp(spec);
-        const std::string what = std::to_string(kind.bits) + " bits, header " + std::to_string(kind.header) +
-                                 ", compression " + std::to_string(kind.compression) + ", " + std::to_string(width) +
+        const std::string what = std::to_string(kind.bits) + " bits, header " +
+                                 std::to_string(kind.header) + ", compression " +
+                                 std::to_string(kind.compression) + ", " + std::to_string(width) +
                                  "x" + std::to_string(height) + (topDown ? " top-down" : "");
         expectSameDecoding(file, what);
         // Cut short anywhere: both refuse it, or both give the same picture.
         for (size_t cut : {size_t{10}, size_t{60}, file.size() / 2, file.size() - 1})
-          expectSameDecoding(Bytes(file.begin(), file.begin() + static_cast<ptrdiff_t>(std::min(cut, file.size()))),
+          expectSameDecoding(Bytes(file.begin(), file.begin() + static_cast<ptrdiff_t>(
+                                                                    std::min(cut, file.size()))),
                              what + " cut to " + std::to_string(cut));
       }
     }

@@ -29,10 +29,10 @@ const fs::path kTestData = TARNWICK_TESTDATA_DIR;
 enum class Outcome { Matches, Decodes, Refused };
 
 struct SuiteFile {
-  const char* name;        // under bmpsuite/, without ".bmp"
+  const char* name;  // under bmpsuite/, without ".bmp"
   Outcome outcome;
-  const char* reference;   // under the test data folder, for Matches
-  int tolerance;           // largest channel difference allowed
+  const char* reference;  // under the test data folder, for Matches
+  int tolerance;          // largest channel difference allowed
 };
 
 // 16-bit channels: Pillow's references floor v * 255 / 31, this reader
@@ -152,10 +152,12 @@ bool readPpm(const fs::path& path, Ppm& ppm) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int maxValue = 0;
-  if (!(in >> magic >> ppm.width >> ppm.height >> maxValue) || magic != "P6" || maxValue != 255) return false;
+  if (!(in >> magic >> ppm.width >> ppm.height >> maxValue) || magic != "P6" || maxValue != 255)
+    return false;
   in.get();
   ppm.rgb.resize(static_cast<size_t>(ppm.width) * static_cast<size_t>(ppm.height) * 3);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(ppm.rgb.data()), static_cast<std::streamsize>(ppm.rgb.size())));
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(ppm.rgb.data()),
+                                   static_cast<std::streamsize>(ppm.rgb.size())));
 }
 
 class BmpSuite : public testing::TestWithParam<SuiteFile> {};
@@ -164,13 +166,15 @@ TEST_P(BmpSuite, GivesTheExpectedOutcome) {
   SKIP_WITHOUT_SUITE();
   const SuiteFile& file = GetParam();
   DecodedImage image;
-  const BmpStatus status = loadBmpFile((kTestData / "bmpsuite" / file.name).string() + ".bmp", image);
+  const BmpStatus status =
+      loadBmpFile((kTestData / "bmpsuite" / file.name).string() + ".bmp", image);
   if (file.outcome == Outcome::Refused) {
     EXPECT_EQ(status, BmpStatus::Invalid);
     return;
   }
   ASSERT_EQ(status, BmpStatus::Ok);
-  ASSERT_EQ(image.colors.size(), static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  ASSERT_EQ(image.colors.size(),
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
   if (file.outcome == Outcome::Decodes) return;
 
   Ppm reference;
@@ -191,11 +195,15 @@ TEST_P(BmpSuite, GivesTheExpectedOutcome) {
   EXPECT_EQ(differing, 0u) << "largest channel difference " << worst;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, BmpSuite, testing::ValuesIn(kSuite), [](const testing::TestParamInfo<SuiteFile>& info) {
-  std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpSuite, testing::ValuesIn(kSuite),
+                         [](const testing::TestParamInfo<SuiteFile>& info) {
+                           std::string name = info.param.name;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
 
 TEST(BmpSuiteFiles, EveryFileOfTheSuiteHasAnExpectedOutcome) {
   SKIP_WITHOUT_SUITE();
@@ -212,7 +220,8 @@ TEST(BmpSuiteFiles, EveryFileOfTheSuiteHasAnExpectedOutcome) {
 
 std::vector<uint8_t> indicesOf(const std::string& name) {
   DecodedImage image;
-  EXPECT_EQ(loadBmpFile((kTestData / "bmpsuite" / name).string() + ".bmp", image), BmpStatus::Ok) << name;
+  EXPECT_EQ(loadBmpFile((kTestData / "bmpsuite" / name).string() + ".bmp", image), BmpStatus::Ok)
+      << name;
   return image.indices;
 }
 
@@ -222,8 +231,9 @@ TEST(BmpSuiteIndices, OnePictureStoredInOtherWaysGivesTheSameIndices) {
   SKIP_WITHOUT_SUITE();
   const std::map<std::string, std::vector<std::string>> same = {
       {"g/pal4", {"g/pal4rle"}},
-      {"g/pal8", {"g/pal8rle", "g/pal8topdown", "g/pal8os2", "g/pal8v4", "g/pal8v5", "q/pal8os2v2", "q/pal8os2v2-16",
-                  "q/pal8offs", "q/pal8oversizepal"}},
+      {"g/pal8",
+       {"g/pal8rle", "g/pal8topdown", "g/pal8os2", "g/pal8v4", "g/pal8v5", "q/pal8os2v2",
+        "q/pal8os2v2-16", "q/pal8offs", "q/pal8oversizepal"}},
   };
   for (const auto& [original, others] : same) {
     const std::vector<uint8_t> expected = indicesOf(original);

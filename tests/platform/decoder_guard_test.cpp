@@ -12,7 +12,8 @@ namespace {
 // A JPEG start followed by `count` pairs FF `marker`, each before a segment
 // length of 2 (an empty segment).
 std::vector<uint8_t> markers(uint8_t marker, size_t count, bool jpeg = true) {
-  std::vector<uint8_t> bytes = {jpeg ? uint8_t{0xFF} : uint8_t{'P'}, jpeg ? uint8_t{0xD8} : uint8_t{'6'}};
+  std::vector<uint8_t> bytes = {jpeg ? uint8_t{0xFF} : uint8_t{'P'},
+                                jpeg ? uint8_t{0xD8} : uint8_t{'6'}};
   for (size_t i = 0; i < count; ++i) bytes.insert(bytes.end(), {0xFF, marker, 0, 2});
   return bytes;
 }

@@ -93,13 +93,15 @@ TEST(FileReplace, DescriptorNamesAreWrittenAtTheirPosition) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, "abc", 3), 3);
   for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"})
-    EXPECT_EQ(replaceFile(std::string(prefix) + std::to_string(fd), kNew.data(), kNew.size()), ReplaceResult::Ok);
+    EXPECT_EQ(replaceFile(std::string(prefix) + std::to_string(fd), kNew.data(), kNew.size()),
+              ReplaceResult::Ok);
   close(fd);
   EXPECT_EQ(readFile(dir / "f"), Bytes({'a', 'b', 'c', 'n', 'e', 'w', 'n', 'e', 'w'}));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"f"}));
 
   int readOnly = open((dir / "f").c_str(), O_RDONLY);
-  EXPECT_EQ(replaceFile("/dev/fd/" + std::to_string(readOnly), kNew.data(), kNew.size()), ReplaceResult::OpenFailed);
+  EXPECT_EQ(replaceFile("/dev/fd/" + std::to_string(readOnly), kNew.data(), kNew.size()),
+            ReplaceResult::OpenFailed);
   close(readOnly);
 }
 
@@ -123,7 +125,8 @@ TEST(FileReplace, UpdateNeedsARegularFileAndHoldsTheLockUntilCommit) {
   TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
-  for (const std::string& path : {dir / "fifo", dir / "sub", dir / "missing", std::string("/dev/null")}) {
+  for (const std::string& path :
+       {dir / "fifo", dir / "sub", dir / "missing", std::string("/dev/null")}) {
     FileReplacer out;
     EXPECT_EQ(out.openForUpdate(path), nullptr) << path;
   }

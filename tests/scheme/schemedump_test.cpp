@@ -89,7 +89,8 @@ TEST_F(Schemedump, ReadOnlyFileIsListedAndLeftAlone) {
   Bytes file = skinFileBytes({kExample});
   writeFile(dir / "skindef.bin", file);
   ASSERT_EQ(chmod((dir / "skindef.bin").c_str(), 0444), 0);
-  expectLines(runToolOverReadOnly(dir / "skindef.bin", "schemedump", {"skindef.bin", "ignored"}, dir.path()),
+  expectLines(runToolOverReadOnly(dir / "skindef.bin", "schemedump", {"skindef.bin", "ignored"},
+                                  dir.path()),
               kExampleLine);
   EXPECT_EQ(readFile(dir / "skindef.bin"), file);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"skindef.bin"});

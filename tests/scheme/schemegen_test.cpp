@@ -160,11 +160,10 @@ TEST_F(Schemegen, EachInvalidIdHasItsMessageAndChangesNothing) {
 TEST_F(Schemegen, StoredValuesAreTheLow16Bits) {
   // Empty text is 0; numbers beyond 32 bits saturate; an ID of 65537 is
   // allowed (stored as 1), an ornate ID of -1 too (stored as 65535).
-  std::vector<std::string> args = {"skindef.bin", "new",
-                                   "", "65536", "-2", "+7", " 42", "99999999999", "-99999999999",
-                                   "0", "65537",
-                                   "(", "-1", "65536", "99999", "", ")",
-                                   "(", "65535", "-65535", ")"};
+  std::vector<std::string> args = {
+      "skindef.bin", "new",    "",  "65536", "-2",    "+7",    " 42", "99999999999", "-99999999999",
+      "0",           "65537",  "(", "-1",    "65536", "99999", "",    ")",           "(",
+      "65535",       "-65535", ")"};
   SkinRecord expected = {{0, 0, 65534, 7, 42, 65535, 0, 0, 1}, {65535, 0, 34463, 0}, {65535, 1}};
   expectOk(run(args), skinFileBytes({expected}));
 }
@@ -216,7 +215,10 @@ TEST_F(Schemegen, ChecksInTheirOrder) {
   const Case cases[] = {
       {"mode before the file", argsOf("adds", "-1 2 3 4 5 6 7 8 9 ( 1 ) ( )"), true, invalid,
        "ERR! add or new\n"},
-      {"opening before the IDs", argsOf("add", "-1 2 3 4 5 6 7 8 9 ( 1 ) ( )"), false, {},
+      {"opening before the IDs",
+       argsOf("add", "-1 2 3 4 5 6 7 8 9 ( 1 ) ( )"),
+       false,
+       {},
        "ERR! open your file\n"},
       {"file format before the IDs", argsOf("add", "-1 2 3 4 5 6 7 8 9 ( 1 ) ( )"), true, invalid,
        "ERR! your file is in invalid format\n"},
@@ -293,8 +295,11 @@ TEST_F(Schemegen, FilesThatCannotBeOpened) {
     std::string file, mode;
   };
   const Case cases[] = {
-      {"missing.bin", "add"}, {"folder", "add"}, {"folder", "new"},
-      {"no/such/dir/skindef.bin", "new"}, {"no/such/dir/skindef.bin", "add"},
+      {"missing.bin", "add"},
+      {"folder", "add"},
+      {"folder", "new"},
+      {"no/such/dir/skindef.bin", "new"},
+      {"no/such/dir/skindef.bin", "add"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + c.mode);
@@ -307,8 +312,8 @@ TEST_F(Schemegen, FilesThatCannotBeOpened) {
   // 256 IDs, which no definition can hold, the file is still what is reported.
   for (const char* mode : {"new", "add"}) {
     SCOPED_TRACE(mode);
-    ToolResult result = run(std::vector<std::string>{"no/such/dir/skindef.bin", mode} + splitWords(kNineIds) +
-                            bracketedList(256) + bracketedList(0));
+    ToolResult result = run(std::vector<std::string>{"no/such/dir/skindef.bin", mode} +
+                            splitWords(kNineIds) + bracketedList(256) + bracketedList(0));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "ERR! open your file\n");
   }

@@ -59,21 +59,22 @@ TEST(MaskFile, OneRecordLayoutAndRoundTrip) {
   set.records[0].srcX = 1;
   set.records[0].destY = 0xFFFF;
   Bytes file = writeBytes(set);
-  EXPECT_EQ(file, (Bytes{1, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 16, 0, 2, 0,
-                         0xAA, 0xAA, 0x55, 0x55}));
+  EXPECT_EQ(file, (Bytes{1, 0, 0,    0,    8,  0, 0, 0, 1,    0,    0,    0,
+                         0, 0, 0xFF, 0xFF, 16, 0, 2, 0, 0xAA, 0xAA, 0x55, 0x55}));
   MaskSet back;
   ASSERT_TRUE(readBytes(file, back));
   ASSERT_EQ(back.count(), 1u);
   EXPECT_EQ(back.records[0].destY, 0xFFFF);
-  EXPECT_EQ(Bytes(back.records[0].bits.data, back.records[0].bits.data + 4), (Bytes{0xAA, 0xAA, 0x55, 0x55}));
+  EXPECT_EQ(Bytes(back.records[0].bits.data, back.records[0].bits.data + 4),
+            (Bytes{0xAA, 0xAA, 0x55, 0x55}));
 }
 
 TEST(MaskFile, CountLimits) {
   MaskSet set;
   Bytes count256 = {0, 1, 0, 0};
   EXPECT_FALSE(readBytes(count256, set));
-  EXPECT_FALSE(readBytes({0xFF, 0xFF, 0xFF, 0xFF}, set));   // all ones is failure
-  EXPECT_FALSE(readBytes({0xFE, 0xFF, 0xFF, 0xFF}, set));   // top bit set: not negative
+  EXPECT_FALSE(readBytes({0xFF, 0xFF, 0xFF, 0xFF}, set));  // all ones is failure
+  EXPECT_FALSE(readBytes({0xFE, 0xFF, 0xFF, 0xFF}, set));  // top bit set: not negative
   // 255 records, every offset pointing at the zeros past the table.
   Bytes file = {255, 0, 0, 0};
   for (int i = 0; i < 255; ++i) {
@@ -157,8 +158,8 @@ TEST(MaskBitmap, HeaderAndRows) {
   Bytes file;
   MaskRecord r = record(16, 1, {0xFF, 0x00});
   ASSERT_TRUE(buildMaskBitmap(r, file));
-  Bytes expected = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0,
-                    1, 0, 1, 0, 0, 0, 0, 0, 4, 0, 0, 0};
+  Bytes expected = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 16,
+                    0,   0,   0,  1, 0, 0, 0, 1, 0, 1, 0,  0, 0, 0, 0,  4, 0, 0, 0};
   expected.resize(54, 0);
   expected.insert(expected.end(), {0, 0, 0, 0, 255, 255, 255, 0, 0xFF, 0x00, 0x00, 0x00});
   EXPECT_EQ(file, expected);
@@ -177,7 +178,8 @@ TEST(MaskBitmap, OddWidthsReadMissingBytesAsZero) {
   // start at bytes 2 and 4; byte 4 lies past the bits.
   Bytes file;
   ASSERT_TRUE(buildMaskBitmap(record(8, 3, {0x11, 0x22, 0x33}), file));
-  EXPECT_EQ(Bytes(file.begin() + 62, file.end()), (Bytes{0, 0, 0, 0, 0x33, 0, 0, 0, 0x11, 0, 0, 0}));
+  EXPECT_EQ(Bytes(file.begin() + 62, file.end()),
+            (Bytes{0, 0, 0, 0, 0x33, 0, 0, 0, 0x11, 0, 0, 0}));
 }
 
 TEST(MaskBitmap, RowBufferLimit) {

@@ -110,7 +110,8 @@ TEST(StencilTools, TooFewArgumentsPrintUsageAndTouchNothing) {
       {"stencilgen", 9, kUsage1},
       {"stencilgen2", 11, kUsage2},
       {"stencilgen3", 8, kUsage3},
-      {"stencildump", 2, "Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\nPress ENTER to exit..."},
+      {"stencildump", 2,
+       "Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\nPress ENTER to exit..."},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -136,32 +137,82 @@ TEST(StencilTools, ArgumentsAreCheckedInOrderAndNothingIsWritten) {
     const char* message;
   } cases[] = {
       {"stencilgen", {mask, "adds", none, none, "x", "x", "x", "x", "x"}, "ERR! add or new\n"},
-      {"stencilgen", {mask, "new", none, none, "256", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
-      {"stencilgen", {mask, "new", none, none, "-1", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
-      {"stencilgen", {mask, "NEW", none, none, "7x", "x", "x", "x", "x"}, "ERR! mask detection parameter be between 0 and 255\n"},
-      {"stencilgen", {mask, "new", none, none, "0", "-1", "x", "x", "x"}, "ERR! invalid number for 'srcX'\n"},
-      {"stencilgen", {mask, "new", none, none, "0", "0", "1.5", "x", "x"}, "ERR! invalid number for 'srcY'\n"},
-      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "", "x"}, "ERR! invalid number for 'destY'\n"},
-      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "0 ", "x"}, "ERR! invalid number for 'destX'\n"},
-      {"stencilgen", {mask, "new", none, none, "0", "0", "0", "0", "0"}, "ERR! open your palette file\n"},
-      {"stencilgen", {mask, "new", none, pal, "0", "0", "0", "0", "0"}, "ERR! open your image file\n"},
-      {"stencilgen", {mask, "new", pal, pal, "0", "0", "0", "0", "0"}, "ERR! open your image file\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "256", "x", "x", "x", "x"},
+       "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "-1", "x", "x", "x", "x"},
+       "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen",
+       {mask, "NEW", none, none, "7x", "x", "x", "x", "x"},
+       "ERR! mask detection parameter be between 0 and 255\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "0", "-1", "x", "x", "x"},
+       "ERR! invalid number for 'srcX'\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "0", "0", "1.5", "x", "x"},
+       "ERR! invalid number for 'srcY'\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "0", "0", "0", "", "x"},
+       "ERR! invalid number for 'destY'\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "0", "0", "0", "0 ", "x"},
+       "ERR! invalid number for 'destX'\n"},
+      {"stencilgen",
+       {mask, "new", none, none, "0", "0", "0", "0", "0"},
+       "ERR! open your palette file\n"},
+      {"stencilgen",
+       {mask, "new", none, pal, "0", "0", "0", "0", "0"},
+       "ERR! open your image file\n"},
+      {"stencilgen",
+       {mask, "new", pal, pal, "0", "0", "0", "0", "0"},
+       "ERR! open your image file\n"},
       {"stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
-      {"stencilgen", {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
-      {"stencilgen", {s.dir.path(), "new", img, pal, "0", "0", "0", "0", "0"}, "ERR! open your file\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "x", "0", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "-1", "0", "0"}, "ERR! invalid number for 'srcHeight'\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "65521", "1", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "65536", "0", "0"}, "ERR! invalid number for 'srcHeight'\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "-40", "-8", "0", "0"}, "ERR! invalid number for 'srcWidth'\n"},
-      {"stencilgen2", {mask, "new", none, none, "0", "0", "0", "16", "2", "0", "x"}, "ERR! invalid number for 'destY'\n"},
-      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "-40", "8", "0", "0"}, "ERR! Out of memory\n"},
-      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "16", "-8", "0", "0"}, "ERR! Out of memory\n"},
-      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"}, "ERR! construction failure\n"},
-      {"stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "65535", "0", "0"}, "ERR! construction failure\n"},
-      {"stencilgen3", {mask, "new", none, none, "0", "2", "0", "0"}, "ERR! divide mod factor must be 0 or 1\n"},
-      {"stencilgen3", {mask, "new", none, none, "0", "-1", "0", "0"}, "ERR! divide mod factor must be 0 or 1\n"},
-      {"stencilgen3", {mask, "new", none, none, "0", "1", "x", "0"}, "ERR! invalid number for 'destX'\n"},
+      {"stencilgen",
+       {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0", "0", "0"},
+       "ERR! open your file\n"},
+      {"stencilgen",
+       {s.dir.path(), "new", img, pal, "0", "0", "0", "0", "0"},
+       "ERR! open your file\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "x", "0", "0", "0"},
+       "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "16", "-1", "0", "0"},
+       "ERR! invalid number for 'srcHeight'\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "65521", "1", "0", "0"},
+       "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "16", "65536", "0", "0"},
+       "ERR! invalid number for 'srcHeight'\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "-40", "-8", "0", "0"},
+       "ERR! invalid number for 'srcWidth'\n"},
+      {"stencilgen2",
+       {mask, "new", none, none, "0", "0", "0", "16", "2", "0", "x"},
+       "ERR! invalid number for 'destY'\n"},
+      {"stencilgen2",
+       {mask, "new", img, pal, "0", "0", "0", "-40", "8", "0", "0"},
+       "ERR! Out of memory\n"},
+      {"stencilgen2",
+       {mask, "new", img, pal, "0", "0", "0", "16", "-8", "0", "0"},
+       "ERR! Out of memory\n"},
+      {"stencilgen2",
+       {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"},
+       "ERR! construction failure\n"},
+      {"stencilgen2",
+       {mask, "new", img, pal, "0", "0", "0", "65520", "65535", "0", "0"},
+       "ERR! construction failure\n"},
+      {"stencilgen3",
+       {mask, "new", none, none, "0", "2", "0", "0"},
+       "ERR! divide mod factor must be 0 or 1\n"},
+      {"stencilgen3",
+       {mask, "new", none, none, "0", "-1", "0", "0"},
+       "ERR! divide mod factor must be 0 or 1\n"},
+      {"stencilgen3",
+       {mask, "new", none, none, "0", "1", "x", "0"},
+       "ERR! invalid number for 'destX'\n"},
   };
   for (const Case& c : cases) {
     ToolResult r = runTool(c.tool, c.args);
@@ -178,7 +229,8 @@ TEST(StencilTools, StencilgenCoversTheWholeImage) {
   // 20 x 3 image: index 3 on a diagonal band, index 0 elsewhere.
   auto index = [](int x, int y) -> uint8_t { return (x + y) % 5 == 0 ? 3 : 0; };
   std::string img = s.image("i.bmp", 20, 3, index);
-  expectOk("stencilgen", {s.path("m.bin"), "new", img, s.path("p.pal"), "3", "-2", "7", "65535", "70000"});
+  expectOk("stencilgen",
+           {s.path("m.bin"), "new", img, s.path("p.pal"), "3", "-2", "7", "65535", "70000"});
   MaskSet set = readMasks(s.path("m.bin"));
   ASSERT_EQ(set.count(), 1u);
   const MaskRecord& r = set.records[0];
@@ -207,9 +259,15 @@ TEST(StencilTools, Stencilgen2CutsARectangle) {
     uint16_t width, height, srcX;
     std::function<bool(int, int)> expected;
   } cases[] = {
-      {{"5", "0", "10", "2"}, 16, 2, 5,
+      {{"5", "0", "10", "2"},
+       16,
+       2,
+       5,
        [&](int c, int row) { return c < 7 && index(5 + c, row) != 1; }},
-      {{"0", "2", "12", "6"}, 16, 6, 0,
+      {{"0", "2", "12", "6"},
+       16,
+       6,
+       0,
        [&](int c, int row) { return c < 12 && row < 2 && index(c, 2 + row) != 1; }},
       {{"-2", "0", "16", "2"}, 16, 2, 65534, [](int, int) { return false; }},
       {{"3", "1", "0", "4"}, 0, 4, 3, [](int, int) { return false; }},
@@ -242,7 +300,8 @@ TEST(StencilTools, Stencilgen3ShiftsTheImageLeft) {
                {1, "0", 7},  {1, "1", 8},  {32, "0", 0}, {32, "1", 0}};
   for (const Case& c : cases) {
     std::string img = s.image("i.bmp", c.imageWidth, 2, index);
-    expectOk("stencilgen3", {s.path("m.bin"), "new", img, s.path("p.pal"), "5", c.factor, "4", "3"});
+    expectOk("stencilgen3",
+             {s.path("m.bin"), "new", img, s.path("p.pal"), "5", c.factor, "4", "3"});
     MaskSet set = readMasks(s.path("m.bin"));
     const MaskRecord& r = set.records[0];
     EXPECT_EQ(r.width, (c.imageWidth + 15) / 16 * 16);
@@ -323,7 +382,8 @@ TEST(StencilTools, FileOfExactly307200BytesIsTheLargest) {
   Scene s;
   std::string pal = s.path("p.pal"), mask = s.path("m.bin");
   std::string img = s.image("i.bmp", 16, 1, [](int x, int) { return x % 2; });
-  const std::vector<std::string> args = {mask, "add", img, pal, "0", "0", "0", "1744", "1409", "0", "0"};
+  const std::vector<std::string> args = {mask, "add",  img,    pal, "0", "0",
+                                         "0",  "1744", "1409", "0", "0"};
 
   writeFile(mask, oneMaskFile(16, 1));
   expectOk("stencilgen2", args);
@@ -350,7 +410,8 @@ TEST(StencilTools, FileThatCannotBeOpenedIsReportedBeforeTheNewMask) {
   std::string pal = s.path("p.pal"), mask = s.path("m.bin");
   std::string img = s.image("i.bmp", 16, 1, [](int, int) { return 1; });
   // A file in a missing directory, and a 65520 x 40 mask that no file can hold.
-  ToolResult r = runTool("stencilgen2", {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"});
+  ToolResult r = runTool("stencilgen2", {s.path("no/dir/m.bin"), "new", img, pal, "0", "0", "0",
+                                         "65520", "40", "0", "0"});
   EXPECT_EQ(r.err, "ERR! open your file\n");
   EXPECT_EQ(r.exitCode, 1);
 
@@ -391,7 +452,8 @@ TEST(StencilTools, FailedRunsNeverDamageAFile) {
 
   // "new" over an existing file whose replacement cannot be built.
   writeFile(mask, old);
-  ToolResult r = runTool("stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"});
+  ToolResult r =
+      runTool("stencilgen2", {mask, "new", img, pal, "0", "0", "0", "65520", "40", "0", "0"});
   EXPECT_EQ(r.err, "ERR! construction failure\n");
   EXPECT_EQ(readFile(mask), old);
 
@@ -447,10 +509,11 @@ TEST(Stencildump, WritesBitmapsAndPrintsTheRebuildingLines) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exitCode, 0);
   std::string m = s.path("m");
-  EXPECT_EQ(r.out,
-            "stencilgen mask.bin new \"" + m + "00.bmp\" \"" + m + ".pal\" 1     1  22   333   5\n" +
-            "stencilgen mask.bin add \"" + m + "01.bmp\" \"" + m + ".pal\" 1   65535  22   333   5\n" +
-            "stencilgen mask.bin add \"" + m + "02.bmp\" \"" + m + ".pal\" 1     1  22   333   5\n");
+  EXPECT_EQ(r.out, "stencilgen mask.bin new \"" + m + "00.bmp\" \"" + m +
+                       ".pal\" 1     1  22   333   5\n" + "stencilgen mask.bin add \"" + m +
+                       "01.bmp\" \"" + m + ".pal\" 1   65535  22   333   5\n" +
+                       "stencilgen mask.bin add \"" + m + "02.bmp\" \"" + m +
+                       ".pal\" 1     1  22   333   5\n");
   Bytes bmp = readFile(m + "01.bmp");
   ASSERT_EQ(bmp.size(), 66u);
   EXPECT_EQ(Bytes(bmp.begin() + 62, bmp.end()), (Bytes{0xFF, 0x01, 0, 0}));
@@ -514,7 +577,8 @@ TEST(Stencildump, Failures) {
       {s.path("none.bin"), "x", "", "ERR! open your file\n"},
       {s.dir.path(), "x", "", "ERR! open your file\n"},
       {s.path("bad.bin"), "x", "", "ERR! your file is in invalid format\n"},
-      {s.path("big.bin"), "q", "stencilgen mask.bin new \"q00.bmp\" \"q.pal\" 1     0   0     0   0\n",
+      {s.path("big.bin"), "q",
+       "stencilgen mask.bin new \"q00.bmp\" \"q.pal\" 1     0   0     0   0\n",
        "ERR! generate mask image file\n"},
   };
   for (const Case& c : cases) {

@@ -34,7 +34,8 @@ namespace {
 
 // The masks that 16- and 32-bit pixels are stored with.
 std::array<uint32_t, 3> pixelMasks(const BmpSpec& spec) {
-  if (spec.compression == 3 || spec.compression == 6) return {spec.masks[0], spec.masks[1], spec.masks[2]};
+  if (spec.compression == 3 || spec.compression == 6)
+    return {spec.masks[0], spec.masks[1], spec.masks[2]};
   if (spec.bitsPerPixel == 16) return {0x7C00, 0x03E0, 0x001F};
   return {0xFF0000, 0x00FF00, 0x0000FF};
 }
@@ -64,7 +65,9 @@ void putPixelRow(Bytes& out, const BmpSpec& spec, int32_t row) {
   for (int32_t x = 0; x < spec.width; ++x) {
     uint32_t p = pixelAt(spec, x, row);
     switch (spec.bitsPerPixel) {
-      case 1: case 4: case 8:
+      case 1:
+      case 4:
+      case 8:
         acc = (acc << spec.bitsPerPixel) | p;
         bits += spec.bitsPerPixel;
         if (bits == 8) {
@@ -73,19 +76,14 @@ void putPixelRow(Bytes& out, const BmpSpec& spec, int32_t row) {
           bits = 0;
         }
         break;
-      case 16:
-        putU16(out, packPixel(p, pixelMasks(spec)));
-        break;
+      case 16: putU16(out, packPixel(p, pixelMasks(spec))); break;
       case 24:
         out.push_back(static_cast<uint8_t>(p >> 16));
         out.push_back(static_cast<uint8_t>(p >> 8));
         out.push_back(static_cast<uint8_t>(p));
         break;
-      case 32:
-        putU32(out, packPixel(p, pixelMasks(spec)));
-        break;
-      default:
-        throw std::invalid_argument("makeBmp: unsupported depth for this writer");
+      case 32: putU32(out, packPixel(p, pixelMasks(spec))); break;
+      default: throw std::invalid_argument("makeBmp: unsupported depth for this writer");
     }
   }
   if (bits > 0) out.push_back(static_cast<uint8_t>(acc << (8 - bits)));
@@ -126,7 +124,8 @@ class RleWriter {
  private:
   uint8_t pixel(int32_t row, int32_t x) const {
     uint32_t p = pixelAt(spec_, x, row);
-    if (p > (nibbles_ ? 15u : 255u)) throw std::invalid_argument("makeBmp: index too large for RLE");
+    if (p > (nibbles_ ? 15u : 255u))
+      throw std::invalid_argument("makeBmp: index too large for RLE");
     return static_cast<uint8_t>(p);
   }
 
@@ -178,9 +177,12 @@ class RleWriter {
       out_.insert(out_.end(), {0, static_cast<uint8_t>(length)});
       Bytes literal;
       for (int32_t i = 0; i < length; ++i) {
-        if (!nibbles_) literal.push_back(pixel(row, x + i));
-        else if (i % 2 == 0) literal.push_back(static_cast<uint8_t>(pixel(row, x + i) << 4));
-        else literal.back() |= pixel(row, x + i);
+        if (!nibbles_)
+          literal.push_back(pixel(row, x + i));
+        else if (i % 2 == 0)
+          literal.push_back(static_cast<uint8_t>(pixel(row, x + i) << 4));
+        else
+          literal.back() |= pixel(row, x + i);
       }
       if (literal.size() % 2 != 0) literal.push_back(0);
       out_.insert(out_.end(), literal.begin(), literal.end());
@@ -219,7 +221,8 @@ Bytes makeBmp(const BmpSpec& spec) {
   size_t maskBytes = 0;
   if (spec.headerSize == 40 && spec.compression == 3) maskBytes = 12;
   if (spec.headerSize == 40 && spec.compression == 6) maskBytes = 16;
-  uint32_t offset = static_cast<uint32_t>(14 + spec.headerSize + maskBytes + entryBytes * spec.palette.size());
+  uint32_t offset =
+      static_cast<uint32_t>(14 + spec.headerSize + maskBytes + entryBytes * spec.palette.size());
   Bytes file = {'B', 'M'};
   putU32(file, static_cast<uint32_t>(offset + pixels.size()));
   putU32(file, 0);
@@ -249,7 +252,8 @@ Bytes makeBmp(const BmpSpec& spec) {
     putU32(file, 0);
     // Masks inside the header: red, green, blue from 52 bytes on, alpha from 56.
     size_t inHeader = 0;
-    if (spec.headerSize >= 52 && spec.headerSize != 64) inHeader = std::min<size_t>(4, (spec.headerSize - 40) / 4);
+    if (spec.headerSize >= 52 && spec.headerSize != 64)
+      inHeader = std::min<size_t>(4, (spec.headerSize - 40) / 4);
     for (size_t i = 0; i < inHeader; ++i) putU32(file, spec.masks[i]);
     for (size_t i = 0; i < maskBytes / 4; ++i) putU32(file, spec.masks[i]);
     while (file.size() < 14 + spec.headerSize + maskBytes) file.push_back(0);

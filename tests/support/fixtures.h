@@ -24,13 +24,13 @@ std::vector<Rgb> testPaletteColors();
 struct BmpSpec {
   int32_t width = 1;
   int32_t height = 1;
-  int bitsPerPixel = 24;       // 1, 4, 8, 16, 24 or 32
-  bool topDown = false;        // negative height field, rows top first
+  int bitsPerPixel = 24;  // 1, 4, 8, 16, 24 or 32
+  bool topDown = false;   // negative height field, rows top first
   // 12 (OS/2 core), 16 (short OS/2 2.x), 40, 52, 56, 64 (OS/2 2.x), 108 or 124
   uint32_t headerSize = 40;
   // 0 none, 1 RLE8, 2 RLE4, 3 bitfields, 6 bitfields with an alpha mask
   uint32_t compression = 0;
-  std::vector<Rgb> palette;    // colour table of a palettised file
+  std::vector<Rgb> palette;  // colour table of a palettised file
   // Pixels, rows from the top: palette indices for 1/4/8 bits per pixel,
   // colours (Rgb) for 16/24/32.
   std::vector<uint32_t> pixels;

@@ -29,7 +29,8 @@ Bytes planarFromIndices(const std::vector<uint8_t>& indices) {
   for (size_t pixel = 0; pixel < out.size() * 2; ++pixel) {
     size_t group = pixel / kPixels, half = (pixel % kPixels) / 8, bit = 7 - pixel % 8;
     for (int plane = 0; plane < 4; ++plane)
-      if (indices[pixel] >> plane & 1) out[group * kBytes + 2 * plane + half] |= static_cast<uint8_t>(1 << bit);
+      if (indices[pixel] >> plane & 1)
+        out[group * kBytes + 2 * plane + half] |= static_cast<uint8_t>(1 << bit);
   }
   return out;
 }

@@ -26,8 +26,10 @@ bool refuse(const char* step, const std::string& path) {
 bool bindReadOnlyHere(const std::string& path) {
   if (unshare(CLONE_NEWNS) != 0) return refuse("unshare a mount namespace", path);
   // Mounts made from here on must not spread back to the parent namespace.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return refuse("make / private", path);
-  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return refuse("bind", path);
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return refuse("make / private", path);
+  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    return refuse("bind", path);
   if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
     return refuse("remount read-only", path);
   return true;
@@ -65,6 +67,7 @@ ToolResult runToolOverReadOnly(const std::string& readOnlyPath, const std::strin
 
 bool mountsRequired() {
   const char* ci = std::getenv("CI");
-  bool inCi = ci != nullptr && *ci != '\0' && std::strcmp(ci, "false") != 0 && std::strcmp(ci, "0") != 0;
+  bool inCi =
+      ci != nullptr && *ci != '\0' && std::strcmp(ci, "false") != 0 && std::strcmp(ci, "0") != 0;
   return inCi && geteuid() == 0;
 }

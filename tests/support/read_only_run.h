@@ -34,8 +34,8 @@ ToolResult runToolOverReadOnly(const std::string& readOnlyPath, const std::strin
 bool mountsRequired();
 
 // Skips the test with `why` (streamed), or fails it where mounts are required.
-#define SKIP_WITHOUT_MOUNTS(why)                                               \
-  do {                                                                         \
-    if (mountsRequired()) GTEST_FAIL() << why << " (required in CI as root)";  \
-    GTEST_SKIP() << why;                                                       \
+#define SKIP_WITHOUT_MOUNTS(why)                                              \
+  do {                                                                        \
+    if (mountsRequired()) GTEST_FAIL() << why << " (required in CI as root)"; \
+    GTEST_SKIP() << why;                                                      \
   } while (false)

@@ -51,7 +51,8 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
     close(outPipe[0]);
     close(errPipe[0]);
     if (fileSizeLimit >= 0) {
-      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
+                             static_cast<rlim_t>(fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
@@ -120,7 +121,8 @@ std::vector<std::string> TempDir::list() const {
 
 void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void writeFile(const std::string& path, const std::string& text) {

@@ -61,9 +61,11 @@ TEST(GroupEncoding, KnownGroups) {
     Group bytes;
   };
   const Case cases[] = {
-      {"0 to 15", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+      {"0 to 15",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
        {0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF}},
-      {"all 15", {15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15},
+      {"all 15",
+       {15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15},
        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
       {"all 0", {}, {}},
       {"high bits ignored",
@@ -84,11 +86,13 @@ TEST(GroupEncoding, MovesTheBitsThePermutationTableNames) {
     for (uint8_t& index : indices) index = static_cast<uint8_t>(random());
     uint8_t packed[kGroupBytes];
     for (int i = 0; i < kGroupBytes; ++i)
-      packed[i] = static_cast<uint8_t>(((indices[2 * i] & 0x0F) << 4) | (indices[2 * i + 1] & 0x0F));
+      packed[i] =
+          static_cast<uint8_t>(((indices[2 * i] & 0x0F) << 4) | (indices[2 * i + 1] & 0x0F));
     Group expected{};
     for (int k = 0; k < 64; ++k) {
       const int source = kPlaneBitPermutation[k];
-      expected[k / 8] |= static_cast<uint8_t>(((packed[source / 8] >> (source % 8)) & 1) << (k % 8));
+      expected[k / 8] |=
+          static_cast<uint8_t>(((packed[source / 8] >> (source % 8)) & 1) << (k % 8));
     }
     ASSERT_EQ(encode(indices), expected) << "round " << round;
   }

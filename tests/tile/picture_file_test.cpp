@@ -29,8 +29,8 @@ Bytes encode(const IndexImage& image, uint32_t offset, uint32_t capacity = kPict
 
 TEST(PictureFile, StoredWidthRoundsUpToGroupsAndStopsAt1024) {
   const std::pair<int32_t, uint32_t> cases[] = {
-      {1, 16}, {15, 16}, {16, 16}, {17, 32}, {20, 32}, {320, 320}, {321, 336},
-      {1009, 1024}, {1024, 1024}, {1025, 1024}, {5000, 1024},
+      {1, 16},    {15, 16},     {16, 16},     {17, 32},     {20, 32},     {320, 320},
+      {321, 336}, {1009, 1024}, {1024, 1024}, {1025, 1024}, {5000, 1024},
   };
   for (auto [width, stored] : cases) EXPECT_EQ(storedWidth(width), stored) << width;
 }
@@ -46,8 +46,8 @@ TEST(PictureFile, RowsShowTheImageAtTheColumnOffset) {
     uint32_t offset;
   };
   const Case cases[] = {
-      {16, 3, 0}, {17, 2, 0}, {17, 2, 7}, {20, 3, 6}, {20, 3, 0}, {1, 4, 0},
-      {31, 3, 0},  // odd width: the column right of each row's end stays 0
+      {16, 3, 0}, {17, 2, 0},  {17, 2, 7},   {20, 3, 6},
+      {20, 3, 0}, {1, 4, 0},   {31, 3, 0},  // odd width: the column right of each row's end stays 0
       {33, 2, 3}, {320, 2, 0}, {1030, 1, 3},  // only 1024 columns are stored
       {5, 2, 40},                             // offset past the image: all 0
   };
@@ -90,8 +90,8 @@ TEST(PictureFile, ColumnOffsetOfEachPlacement) {
     uint32_t topLeft, topMiddle;
   };
   const Case cases[] = {
-      {20, 0, 6}, {17, 0, 7}, {16, 0, 0}, {1, 0, 7}, {2, 0, 7}, {3, 0, 6},
-      {15, 0, 0}, {318, 0, 1}, {320, 0, 0}, {2000, 0, 0},
+      {20, 0, 6}, {17, 0, 7}, {16, 0, 0},  {1, 0, 7},   {2, 0, 7},
+      {3, 0, 6},  {15, 0, 0}, {318, 0, 1}, {320, 0, 0}, {2000, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pictureColumnOffset(PicturePlacement::TopLeft, c.width), c.topLeft) << c.width;

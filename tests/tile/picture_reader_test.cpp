@@ -57,15 +57,14 @@ TEST(PictureReader, WholeRowsOfAValidWidth) {
     bool ok;
   };
   const Case cases[] = {
-      {16, 8, true},      {16, 16, true},     {1024, 512, true}, {1008, 504 * 3, true},
-      {16, 0, false},     {16, 7, false},     {16, 9, false},    {32, 24, false},
-      {0, 8, false},      {8, 8, false},      {15, 8, false},    {17, 16, false},
-      {1040, 520, false}, {0x80000010u, 8, false},
+      {16, 8, true},  {16, 16, true},  {1024, 512, true},  {1008, 504 * 3, true},   {16, 0, false},
+      {16, 7, false}, {16, 9, false},  {32, 24, false},    {0, 8, false},           {8, 8, false},
+      {15, 8, false}, {17, 16, false}, {1040, 520, false}, {0x80000010u, 8, false},
   };
   for (const Case& c : cases) {
-    std::vector<uint8_t> file = {static_cast<uint8_t>(c.stored), static_cast<uint8_t>(c.stored >> 8),
-                                 static_cast<uint8_t>(c.stored >> 16),
-                                 static_cast<uint8_t>(c.stored >> 24)};
+    std::vector<uint8_t> file = {
+        static_cast<uint8_t>(c.stored), static_cast<uint8_t>(c.stored >> 8),
+        static_cast<uint8_t>(c.stored >> 16), static_cast<uint8_t>(c.stored >> 24)};
     file.resize(4 + c.dataBytes, 0xA5);
     IndexGrid grid;
     grid.width = 77;
@@ -112,9 +111,8 @@ TEST(PalettePng, HeaderAndPalette) {
   IndexGrid grid{3, 2, {1, 2, 3, 4, 5, 6}};
   std::vector<uint8_t> file;
   ASSERT_TRUE(buildPalettePng(grid, distinctColors(), file));
-  const std::vector<uint8_t> start = {137, 80,  78,  71,  13, 10, 26, 10, 0, 0, 0, 13,
-                                      'I', 'H', 'D', 'R', 0,  0,  0,  3,  0, 0, 0, 2,
-                                      4,   3,   0,   0,   0};
+  const std::vector<uint8_t> start = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D',
+                                      'R', 0,  0,  0,  3,  0,  0,  0,  2, 4, 3, 0,  0,   0};
   ASSERT_GT(file.size(), start.size());
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + start.size()), start);
   // PLTE follows the 4-byte CRC of IHDR: 48 bytes of red, green, blue.

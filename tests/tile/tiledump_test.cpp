@@ -16,11 +16,11 @@
 #include "bmp_reader.h"
 #include "byte_buffer.h"
 #include "fixtures.h"
+#include "image_loader.h"
 #include "index_image.h"
 #include "palette.h"
 #include "picture_file.h"
 #include "picture_grid.h"
-#include "image_loader.h"
 #include "tilegen_main.h"
 #include "tool_run.h"
 
@@ -115,7 +115,8 @@ TEST_F(Tiledump, TooFewArgumentsShowTheUsageAndTouchNothing) {
 
   ToolResult help = runTool("tiledump", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out, "Usage: tiledump <your picture.bin> <mspaint.pal> <new out.bmp or out.png>\n");
+  EXPECT_EQ(help.out,
+            "Usage: tiledump <your picture.bin> <mspaint.pal> <new out.bmp or out.png>\n");
   ToolResult version = runTool("tiledump", {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("tiledump (Tarnwick) ", 0), 0u) << version.out;
@@ -160,7 +161,8 @@ TEST_F(Tiledump, EveryWidthComesBackByteForByteThroughTilegenAndTilegen2) {
     ASSERT_TRUE(image.allocate(width, height));
     const std::vector<uint8_t> indices = randomIndices(size_t(width) * height, width);
     std::copy(indices.begin(), indices.end(), image.pixels.data);
-    for (const PicturePlacement placement : {PicturePlacement::TopLeft, PicturePlacement::TopMiddle}) {
+    for (const PicturePlacement placement :
+         {PicturePlacement::TopLeft, PicturePlacement::TopMiddle}) {
       // A width of whole groups gives the same picture from both tools.
       if (placement == PicturePlacement::TopMiddle && width % 16 == 0) continue;
       const std::string tool = placement == PicturePlacement::TopLeft ? "tilegen" : "tilegen2";
@@ -193,13 +195,14 @@ TEST_F(Tiledump, TallestPicturesComeBackByteForByte) {
   // generators at 320 and 200 pixels wide.
   const std::pair<int32_t, int32_t> sizes[] = {{16, 1000}, {17, 1000}, {320, 639}, {200, 984}};
   for (const auto& [width, height] : sizes) {
-    writeFile(dir / "img.bmp", makeIndexedBmp24(width, height,
-                                                 randomIndices(size_t(width) * height, height),
-                                                 testPaletteColors()));
+    writeFile(dir / "img.bmp",
+              makeIndexedBmp24(width, height, randomIndices(size_t(width) * height, height),
+                               testPaletteColors()));
     for (const std::string tool : {"tilegen", "tilegen2"}) {
       ASSERT_EQ(runTool(tool, {dir / "pic.bin", dir / "img.bmp", dir / "p.pal"}).out, "OK\n");
       for (const std::string name : {"out.bmp", "out.PNG"}) {
-        SCOPED_TRACE(tool + " " + std::to_string(width) + "x" + std::to_string(height) + " " + name);
+        SCOPED_TRACE(tool + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                     name);
         ASSERT_EQ(dump(dir / "pic.bin", dir / name).exitCode, 0);
         ASSERT_EQ(runTool(tool, {dir / "again.bin", dir / name, dir / "p.pal"}).out, "OK\n");
         EXPECT_EQ(readFile(dir / "again.bin"), readFile(dir / "pic.bin"));
@@ -303,7 +306,7 @@ TEST_F(Tiledump, OutputsThatCannotBeWrittenOrWouldReplaceAnInput) {
   std::filesystem::create_directory(dir / "folder");
   std::filesystem::create_symlink("pic.bin", dir / "link.bmp");
   for (const std::string& out : {dir / "no/such/dir/o.bmp", dir / "folder", dir / "pic.bin",
-                                dir / "p.pal", dir / "link.bmp"}) {
+                                 dir / "p.pal", dir / "link.bmp"}) {
     SCOPED_TRACE(out);
     expectFailure(dump(dir / "pic.bin", out), kOutputMessage);
   }

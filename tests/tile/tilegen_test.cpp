@@ -124,9 +124,8 @@ TEST_F(PictureTools, PlacementOfEachTool) {
     uint32_t stored, offset;
   };
   const Case cases[] = {
-      {"tilegen", 20, 3, 32, 0}, {"tilegen2", 20, 3, 32, 6},
-      {"tilegen", 17, 2, 32, 0}, {"tilegen2", 17, 2, 32, 7},
-      {"tilegen", 16, 2, 16, 0}, {"tilegen2", 16, 2, 16, 0},
+      {"tilegen", 20, 3, 32, 0},   {"tilegen2", 20, 3, 32, 6},   {"tilegen", 17, 2, 32, 0},
+      {"tilegen2", 17, 2, 32, 7},  {"tilegen", 16, 2, 16, 0},    {"tilegen2", 16, 2, 16, 0},
       {"tilegen", 320, 4, 320, 0}, {"tilegen2", 318, 2, 320, 1},
   };
   for (const Case& c : cases) {
@@ -193,7 +192,8 @@ TEST_F(PictureTools, PictureFileThatCannotBeOpened) {
   std::string big = writeImage("big.bmp", 320, 640, std::vector<uint8_t>(320 * 640, 4));
   for (const std::string& tool : kTools) {
     SCOPED_TRACE(tool);
-    expectFailure(runTool(tool, {dir / "no/such/dir/out.bin", big, dir / "p.pal"}), "ERR! pict construction\n");
+    expectFailure(runTool(tool, {dir / "no/such/dir/out.bin", big, dir / "p.pal"}),
+                  "ERR! pict construction\n");
   }
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"big.bmp", "folder", "one.bmp", "p.pal"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));

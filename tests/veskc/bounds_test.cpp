@@ -30,24 +30,28 @@ const std::string kTooDeep = "p.vesk(1) : error C071: Depth of pre-process level
 TEST(Bounds, BodiesThatDoubleAtEveryDefinition) {
   std::string source = "#define A0 x\n";
   for (int i = 1; i < 60; ++i)
-    source += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    source += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
+              std::to_string(i - 1) + "\n";
   expectOneDiagnostic(run(source, {"/E"}), kTooLarge);
 }
 
 TEST(Bounds, ArgumentsUsedManyTimesAtEveryLevel) {
-  std::string source = "#define F(a) a a a a a a a a\n" + repeat("F(", 30) + "1" + repeat(")", 30) + "\n";
+  std::string source =
+      "#define F(a) a a a a a a a a\n" + repeat("F(", 30) + "1" + repeat(")", 30) + "\n";
   expectOneDiagnostic(run(source, {}), kTooLarge);
 }
 
 TEST(Bounds, DefinitionTextsThatDoubleOnUse) {
   std::vector<std::string> args{"/DA0=x"};
   for (int i = 1; i < 40; ++i)
-    args.push_back("/DA" + std::to_string(i) + "=A" + std::to_string(i - 1) + " A" + std::to_string(i - 1));
+    args.push_back("/DA" + std::to_string(i) + "=A" + std::to_string(i - 1) + " A" +
+                   std::to_string(i - 1));
   expectOneDiagnostic(run("A39\n", args), kTooLarge);
 }
 
 TEST(Bounds, DefinitionTextsThatLeadBackToTheirMacro) {
-  const std::vector<std::string> cases[] = {{"/DA=A"}, {"/DA=B", "/DB=A"}, {"/DA=A A"}, {"/DA=(A)"}};
+  const std::vector<std::string> cases[] = {
+      {"/DA=A"}, {"/DA=B", "/DB=A"}, {"/DA=A A"}, {"/DA=(A)"}};
   for (const auto& args : cases) {
     ToolResult r = run("A\n", args);
     EXPECT_EQ(r.exitCode, 1);
@@ -71,7 +75,8 @@ TEST(Bounds, NestedMacroArguments) {
 
 TEST(Bounds, ChainThroughTheWholeMacroTable) {
   std::string source;
-  for (int i = 0; i < 198; ++i) source += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+  for (int i = 0; i < 198; ++i)
+    source += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
   source += "#define M198 end\nM0\n";
   ToolResult r = run(source, {"/E"});
   EXPECT_EQ(r.exitCode, 0);
@@ -80,7 +85,8 @@ TEST(Bounds, ChainThroughTheWholeMacroTable) {
 }
 
 TEST(Bounds, DeepParenthesesInConditionFailQuietly) {
-  ToolResult r = run("#if " + repeat("(", 59000) + "1" + repeat(")", 100) + "\nno\n#else\nyes\n#endif\n", {"/E"});
+  ToolResult r = run(
+      "#if " + repeat("(", 59000) + "1" + repeat(")", 100) + "\nno\n#else\nyes\n#endif\n", {"/E"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "\n\n\nyes\n\n\n");

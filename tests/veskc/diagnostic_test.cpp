@@ -18,14 +18,23 @@ struct HeadCase {
 
 TEST(Diagnostic, HeadAndLinePerStage) {
   const HeadCase cases[] = {
-      {Stage::Preprocessor, 3, {16, "A"}, "prog.vesk(3) : error C016: Macro \"A\" already defined.\n"},
+      {Stage::Preprocessor,
+       3,
+       {16, "A"},
+       "prog.vesk(3) : error C016: Macro \"A\" already defined.\n"},
       {Stage::Preprocessor, 1, {60, ""}, "prog.vesk(1) : error C060: (Undefined)\n"},
       {Stage::Lexer, 7, {2, "$"}, "prog.vesk(7) : error C002: Invalid character '$'\n"},
-      {Stage::Parser, 12, {36, "foo"}, "prog.vesk(12) : error C036: \"foo\" is undefined. define at first.\n"},
+      {Stage::Parser,
+       12,
+       {36, "foo"},
+       "prog.vesk(12) : error C036: \"foo\" is undefined. define at first.\n"},
       {Stage::Parser, 4, {53, ""}, "prog.vesk(4) : error C053: (Undefined)\n"},
       // The optimizer prints no message even for a code that has one.
       {Stage::Optimizer, 5, {80, ""}, "prog.vesk(-2) : error C080: (Undefined)\n"},
-      {Stage::Generator, 9, {44, "coFoo"}, "prog.vesk(-1) : error C044: Internal error X4 (\"coFoo\")\n"},
+      {Stage::Generator,
+       9,
+       {44, "coFoo"},
+       "prog.vesk(-1) : error C044: Internal error X4 (\"coFoo\")\n"},
       {Stage::Generator, 9, {50, ""}, "prog.vesk(-1) : error C050: (Undefined)\n"},
   };
   for (const HeadCase& c : cases)
@@ -33,7 +42,8 @@ TEST(Diagnostic, HeadAndLinePerStage) {
 }
 
 TEST(Diagnostic, CodesWithoutMessage) {
-  const std::set<uint32_t> silent = {0, 14, 18, 19, 20, 25, 29, 50, 52, 53, 54, 55, 59, 60, 75, 76, 77, 78, 79};
+  const std::set<uint32_t> silent = {0,  14, 18, 19, 20, 25, 29, 50, 52, 53,
+                                     54, 55, 59, 60, 75, 76, 77, 78, 79};
   for (uint32_t code = 0; code <= 200; ++code) {
     bool expectMessage = code <= kMaxErrorCode && !silent.count(code);
     EXPECT_EQ(errorMessageFormat(code) != nullptr, expectMessage) << "code " << code;

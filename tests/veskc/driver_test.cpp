@@ -52,8 +52,8 @@ TEST(CompileOptions, DefinitionsEnterTheMacroTableInOrderUnchecked) {
   auto pp = std::make_unique<Preprocessor>();
   CompileOptions options = parseCompileOptions(8, argv, *pp);
   EXPECT_EQ(options.inputPath, "p.vesk");
-  const std::pair<std::string, std::string> expected[] = {
-      {"N", "3"}, {"N", ""}, {"A", "B=C"}, {"", "5"}, {"", ""}, {"X", "A("}};
+  const std::pair<std::string, std::string> expected[] = {{"N", "3"}, {"N", ""}, {"A", "B=C"},
+                                                          {"", "5"},  {"", ""},  {"X", "A("}};
   ASSERT_EQ(pp->macroCount, 6);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(pp->macros[i].name, expected[i].first);
@@ -81,7 +81,9 @@ std::string headerOnly(const std::string& title) {
   std::string padded = title + std::string(title.size() < 48 ? 48 - title.size() : 0, ' ');
   return "// *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--\n"
          "// |                                                  \n"
-         "// *  " + padded + "\n"
+         "// *  " +
+         padded +
+         "\n"
          "// |                                                  \n"
          "// *                              ... by Tarnwick r3\n\n";
 }
@@ -155,14 +157,24 @@ TEST(VeskcRun, SourceReadAsText) {
       {"last character read", spaces(59999) + "$", {}, 1, "", dollar},
       {"one character too many", spaces(60000) + "$", {}, 1, "", kTooLong},
       {"too long for /E", spaces(60001), {"/E"}, 1, "", kTooLong},
-      {"crlf counts once", spaces(59998) + "\r\n$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
+      {"crlf counts once",
+       spaces(59998) + "\r\n$",
+       {},
+       1,
+       "",
+       "p.vesk(2) : error C002: Invalid character '$'\n"},
       {"crlf ends the limit", spaces(59999) + "\r\n", {}, 0, headerOnly("p.vesk"), ""},
       {"crlf past the limit", spaces(59999) + "\r\n$", {}, 1, "", kTooLong},
       {"lone cr past the limit", spaces(60000) + "\r", {}, 1, "", kTooLong},
       {"cr is no line", "\r\r\n\r$", {}, 1, "", "p.vesk(2) : error C002: Invalid character '$'\n"},
       {"byte above 127", "x \xE9", {}, 1, "", "p.vesk(1) : error C002: Invalid character '\xE9'\n"},
       // The message inserts its text as a C string, so a zero byte shows as nothing.
-      {"zero byte", std::string("x\0", 2), {}, 1, "", "p.vesk(1) : error C002: Invalid character ''\n"},
+      {"zero byte",
+       std::string("x\0", 2),
+       {},
+       1,
+       "",
+       "p.vesk(1) : error C002: Invalid character ''\n"},
       {"compiles cleanly", "extern void f(I a, O b);\n", {}, 0, headerOnly("p.vesk"), ""},
   };
   for (const SourceCase& c : cases) {

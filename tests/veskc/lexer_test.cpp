@@ -49,12 +49,12 @@ std::optional<LexFailure> failure(const std::string& text) {
 
 TEST(Lexer, EveryTableTextAndItsKind) {
   const std::pair<std::string, int32_t> rows[] = {
-      {"!=", 1},  {"==", 2},  {"<=", 3},  {"<", 4},   {">=", 5},  {">", 6},  {"||", 7},
-      {"&&", 8},  {"++", 9},  {"--", 10}, {"+", 11},  {"-", 12},  {"*", 13}, {"/", 14},
-      {"|", 15},  {"&", 16},  {"(", 17},  {")", 18},  {"{", 19},  {"}", 20}, {",", 21},
-      {"=", 22},  {"!", 23},  {"~", 24},  {"^", 25},  {";", 26},  {"?", 37}, {":", 38},
-      {"extern", 30}, {"void", 28}, {"int", 27}, {"if", 34}, {"else", 35},
-      {"I", 31},  {"O", 32},  {"R", 33},
+      {"!=", 1},   {"==", 2},  {"<=", 3},    {"<", 4},   {">=", 5},      {">", 6},
+      {"||", 7},   {"&&", 8},  {"++", 9},    {"--", 10}, {"+", 11},      {"-", 12},
+      {"*", 13},   {"/", 14},  {"|", 15},    {"&", 16},  {"(", 17},      {")", 18},
+      {"{", 19},   {"}", 20},  {",", 21},    {"=", 22},  {"!", 23},      {"~", 24},
+      {"^", 25},   {";", 26},  {"?", 37},    {":", 38},  {"extern", 30}, {"void", 28},
+      {"int", 27}, {"if", 34}, {"else", 35}, {"I", 31},  {"O", 32},      {"R", 33},
   };
   for (const auto& [text, kind] : rows) {
     EXPECT_EQ(kinds(text), std::vector<int32_t>{kind}) << text;
@@ -80,14 +80,20 @@ TEST(Lexer, LongestPunctuationByTableOrder) {
 
 TEST(Lexer, ReservedWordsMatchExactly) {
   EXPECT_EQ(kinds("If INT elsewhere i o r Int extern1 _if"),
-            (std::vector<int32_t>{kId, kId + 1, kId + 2, kId + 3, kId + 4, kId + 5, kId + 6, kId + 7, kId + 8}));
+            (std::vector<int32_t>{kId, kId + 1, kId + 2, kId + 3, kId + 4, kId + 5, kId + 6,
+                                  kId + 7, kId + 8}));
   EXPECT_EQ(kinds("int I O R void"), (std::vector<int32_t>{kInt, kI, kO, kR, kVoid}));
 }
 
 TEST(Lexer, NumbersWrapInThirtyTwoBits) {
   const std::pair<std::string, int32_t> cases[] = {
-      {"007", 7}, {"0", 0}, {"4294967296", 0}, {"4294967297", 1},
-      {"2147483648", INT32_MIN}, {"4294967295", -1}, {"99999999999", 1215752191},
+      {"007", 7},
+      {"0", 0},
+      {"4294967296", 0},
+      {"4294967297", 1},
+      {"2147483648", INT32_MIN},
+      {"4294967295", -1},
+      {"99999999999", 1215752191},
   };
   for (const auto& [text, value] : cases) {
     auto lexer = lexAll(text);
@@ -145,7 +151,8 @@ TEST(Lexer, UnclosedBlockComment) {
 
 TEST(Lexer, InvalidCharacters) {
   // A vertical tab or form feed is no white space here.
-  for (std::string c : {"#", "$", "%", ".", "[", "]", "'", "\"", "\\", "@", "`", "\x80", "\xff", "\v", "\f"})
+  for (std::string c :
+       {"#", "$", "%", ".", "[", "]", "'", "\"", "\\", "@", "`", "\x80", "\xff", "\v", "\f"})
     EXPECT_EQ(failure("x\n \r " + c + " y"), (LexFailure{2, c, 2})) << c;
 }
 
@@ -172,7 +179,8 @@ TEST(Lexer, TokenizeReportsWithTheCurrentLine) {
   startLexer(*lexer, text, "dir/f.vesk");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(tokenize(*lexer));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "dir/f.vesk(3) : error C002: Invalid character '$'\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dir/f.vesk(3) : error C002: Invalid character '$'\n");
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ class SourceGenerator {
 
  private:
   std::mt19937 rng_;
-  int macros_ = 0;                // M0.. and F0.. defined so far, each name once
-  std::vector<bool> elseSeen_;    // one per open group
+  int macros_ = 0;              // M0.. and F0.. defined so far, each name once
+  std::vector<bool> elseSeen_;  // one per open group
 
   int pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
   template <size_t N>
-  const char* choose(const char* const (&options)[N]) { return options[pick(N)]; }
+  const char* choose(const char* const (&options)[N]) {
+    return options[pick(N)];
+  }
 
   std::string macroName() {
     std::string kind = pick(2) ? "M" : "F";
@@ -49,8 +51,9 @@ class SourceGenerator {
   }
 
   std::string piece(bool inDefine) {
-    static const char* const words[] = {"x", "abc", "int", "7", "0", "+", "-", "*", "/", "=", ";",
-                                        ",", "<", ">", "!", "&", "|", "^", "~", "?", ":", "{", "}"};
+    static const char* const words[] = {"x", "abc", "int", "7", "0", "+", "-", "*",
+                                        "/", "=",   ";",   ",", "<", ">", "!", "&",
+                                        "|", "^",   "~",   "?", ":", "{", "}"};
     switch (pick(10)) {
       case 0: return macroName();
       case 1: return invocation();
@@ -87,7 +90,8 @@ class SourceGenerator {
         if (macros_ < 120) return lead + "define " + newMacro("M") + " " + pieces(true, 5);
         return lead + "undef " + macroName();
       case 1:
-        if (macros_ < 120) return lead + "define " + newMacro("F") + "(a, b) a +" + pieces(true, 4) + " b";
+        if (macros_ < 120)
+          return lead + "define " + newMacro("F") + "(a, b) a +" + pieces(true, 4) + " b";
         return lead + "undef " + macroName();
       case 2: return lead + "undef " + macroName() + tail();
       case 3:
@@ -103,8 +107,7 @@ class SourceGenerator {
         if (elseSeen_.empty() || elseSeen_.back()) break;
         elseSeen_.back() = true;
         return lead + "else" + tail();
-      default:
-        break;
+      default: break;
     }
     if (elseSeen_.empty()) return lead + "define " + newMacro("M") + " 1";
     elseSeen_.pop_back();
@@ -123,10 +126,13 @@ TEST(LineCount, OutputKeepsEveryLineFeed) {
     std::string source = generator.source(1 + static_cast<int>(seed % 40));
     auto pp = std::make_unique<Preprocessor>();
     pp->fileName = "gen.vesk";
-    ASSERT_TRUE(preprocess(*pp, source.data(), source.size())) << "seed " << seed << ":\n" << source;
+    ASSERT_TRUE(preprocess(*pp, source.data(), source.size())) << "seed " << seed << ":\n"
+                                                               << source;
     EXPECT_EQ(std::count(pp->output.begin(), pp->output.end(), '\n'),
               std::count(source.begin(), source.end(), '\n'))
-        << "seed " << seed << ":\n" << source << "\n=>\n" << pp->output;
+        << "seed " << seed << ":\n"
+        << source << "\n=>\n"
+        << pp->output;
   }
 }
 

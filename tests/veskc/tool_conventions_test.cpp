@@ -81,8 +81,10 @@ std::string readAll(int fd) {
   char buffer[4096];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) text.append(buffer, static_cast<size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
+    if (n > 0)
+      text.append(buffer, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      break;
   }
   close(fd);
   return text;
@@ -161,8 +163,10 @@ TEST(ToolConventions, UsageDoesNotWaitOnAnOpenPipe) {
     if (poll(&done, 1, 100) <= 0) continue;
     char buffer[4096];
     ssize_t n = read(errRead, buffer, sizeof buffer);
-    if (n > 0) err.append(buffer, static_cast<size_t>(n));
-    else ended = true;
+    if (n > 0)
+      err.append(buffer, static_cast<size_t>(n));
+    else
+      ended = true;
   }
   if (!ended) kill(pid, SIGKILL);
   close(feed[1]);
@@ -232,8 +236,8 @@ TEST(ToolConventions, FullDeviceAsStandardOutputFails) {
   }
   // An output far larger than a stream buffer fails with the same reason.
   writeFile(dir / "large.vesk", std::string(59999, ' ') + "\n");
-  Outcome large = runVeskc({"/E", "large.vesk"}, dir.path(), -1,
-                           [] { return open("/dev/full", O_WRONLY); });
+  Outcome large =
+      runVeskc({"/E", "large.vesk"}, dir.path(), -1, [] { return open("/dev/full", O_WRONLY); });
   EXPECT_EQ(large.exitCode, 1);
   EXPECT_EQ(large.err, "veskc: write error on standard output: No space left on device\n");
 }

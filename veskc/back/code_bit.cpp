@@ -6,12 +6,12 @@
 namespace {
 
 constexpr std::array<std::string_view, kCodeBitKinds> kKindNames = {
-    "co0",       "coenter",   "coleave", "coif",    "coparm",      "cofunc",
+    "co0",        "coenter",      "coleave",   "coif",      "coparm",      "cofunc",
     "coloadparm", "coloadlocvar", "coloadint", "corefparm", "coreflocvar", "colnot",
-    "conot",     "coneq",     "coeq",    "coleq",   "coless",      "cogeq",
-    "cogreater", "color",     "coland",  "coadd",   "cosub",       "comul",
-    "codiv",     "coor",      "coand",   "cocamma", "colet",       "coxor",
-    "cominus",   "coplus",    "coquest", "cocolon", "cothru",      "cothrurv",
+    "conot",      "coneq",        "coeq",      "coleq",     "coless",      "cogeq",
+    "cogreater",  "color",        "coland",    "coadd",     "cosub",       "comul",
+    "codiv",      "coor",         "coand",     "cocamma",   "colet",       "coxor",
+    "cominus",    "coplus",       "coquest",   "cocolon",   "cothru",      "cothrurv",
 };
 
 }  // namespace

@@ -47,15 +47,15 @@ enum CodeBitKind : int32_t {
   codiv,
   coor,
   coand,
-  cocamma,       // left is evaluated and discarded
-  colet,         // iV0 = the variable, iV1 = the value
-  coxor,         // never made by the parser
+  cocamma,  // left is evaluated and discarded
+  colet,    // iV0 = the variable, iV1 = the value
+  coxor,    // never made by the parser
   cominus,
   coplus,
-  coquest,       // condition, value if true, value if false
-  cocolon,       // never made
-  cothru,        // stands for the statement list at iV0
-  cothrurv,      // stands for the expression at iV0
+  coquest,   // condition, value if true, value if false
+  cocolon,   // never made
+  cothru,    // stands for the statement list at iV0
+  cothrurv,  // stands for the expression at iV0
 };
 
 constexpr int32_t kCodeBitKinds = 36;
@@ -101,8 +101,8 @@ constexpr ParmList kNoParms = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -
 
 // One declared word. A word declared twice takes two records.
 struct Userdef {
-  int32_t type = 0;  // kInt or kVoid
-  int32_t name = 0;  // identifier id
+  int32_t type = 0;               // kInt or kVoid
+  int32_t name = 0;               // identifier id
   ParmList parmKinds = kNoParms;  // kI, kO or kR per parameter
   ParmList parmNames = kNoParms;  // identifier ids
   int32_t parmCount = 0;

@@ -120,8 +120,7 @@ void parseWord(Parser& p) {
   parseDeclHeader(p, u);
   addScopeEntry(p, u.name, kWordLevel, ScopeClass::Word);
   declareParms(p, u);
-  if ((u.type == kInt) != (u.CntR != 0))
-    raiseError(kErrReturnTypeMismatch, nameText(p, u.name));
+  if ((u.type == kInt) != (u.CntR != 0)) raiseError(kErrReturnTypeMismatch, nameText(p, u.name));
 
   int32_t kind = peekToken(p);
   if (kind == kLeftBrace) {

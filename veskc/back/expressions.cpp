@@ -190,8 +190,7 @@ int32_t parsePrimary(Parser& p, Userdef& u, int32_t level) {
       case ScopeClass::Locvar:
         advanceToken(p);
         return makeNamed(u, coloadlocvar, token, locvarOrdinal(p, token));
-      case ScopeClass::Word:
-        return parseCall(p, u, level);
+      case ScopeClass::Word: return parseCall(p, u, level);
     }
   }
   raiseError(kErrNotExpression, currentTokenText(p));
@@ -275,12 +274,27 @@ void checkAssign(const Userdef& u, int32_t bit) {
 
 int32_t precedence(int32_t kind) {
   switch (kind) {
-    case coplus: case cominus: case colnot: case conot: return 17;
-    case comul: case codiv: return 16;
-    case coadd: case cosub: case coor: case coand: case coxor: return 15;
-    case coneq: case coeq: case coleq: case coless: case cogeq: case cogreater: return 14;
-    case color: case coland: return 13;
-    case coquest: case cocolon: return kQuestionLevel;
+    case coplus:
+    case cominus:
+    case colnot:
+    case conot: return 17;
+    case comul:
+    case codiv: return 16;
+    case coadd:
+    case cosub:
+    case coor:
+    case coand:
+    case coxor: return 15;
+    case coneq:
+    case coeq:
+    case coleq:
+    case coless:
+    case cogeq:
+    case cogreater: return 14;
+    case color:
+    case coland: return 13;
+    case coquest:
+    case cocolon: return kQuestionLevel;
     case colet: return 11;
     case cocamma: return 10;
     default: return 0;

@@ -217,8 +217,7 @@ void translate(const Translation& t, const CodeBit& b, bool needValue) {
     case colnot:
     case conot:
     case cominus:
-    case coplus:
-      return prefix(t, b, needValue);
+    case coplus: return prefix(t, b, needValue);
     case colet: return assign(t, b, needValue);
     case coquest: return conditional(t, b, needValue);
     case coif: return ifStatement(t, b, needValue);

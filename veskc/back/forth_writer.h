@@ -9,11 +9,11 @@
 #include <string>
 
 struct ForthWriter {
-  int32_t callDepth = 0;    // calls whose arguments are being written; line breaks wait while > 0
-  uint32_t indent = 0;      // block level; two blanks each at the start of a line
-  uint32_t column = 0;      // 0 at the start of a line, else what the line holds so far
+  int32_t callDepth = 0;      // calls whose arguments are being written; line breaks wait while > 0
+  uint32_t indent = 0;        // block level; two blanks each at the start of a line
+  uint32_t column = 0;        // 0 at the start of a line, else what the line holds so far
   bool hintComments = false;  // /Xic
-  std::string text;         // everything written so far
+  std::string text;           // everything written so far
 };
 
 // Formats like printf and writes the result by the layout rules: a "\n"

@@ -28,14 +28,10 @@ bool hasEffect(const Userdef& u, int32_t bit) {
   const CodeBit& b = u.codeBits[bit];
   switch (b.co) {
     case cofunc:
-    case colet:
-      return true;
-    case coloadint:
-      return false;
-    case cothrurv:
-      return hasEffect(u, b.iV0);
-    default:
-      return hasEffect(u, b.iV0) || hasEffect(u, b.iV1) || hasEffect(u, b.iV2);
+    case colet: return true;
+    case coloadint: return false;
+    case cothrurv: return hasEffect(u, b.iV0);
+    default: return hasEffect(u, b.iV0) || hasEffect(u, b.iV1) || hasEffect(u, b.iV2);
   }
 }
 
@@ -77,8 +73,10 @@ void optimizeInfix(Userdef& u, CodeBit& b) {
   } else if (l && r) {
     becomeConstant(b, foldBoth(b.co, *l, *r));
   } else if (l) {
-    if (b.co == color && *l != 0) becomeConstant(b, 1);
-    else if (b.co == coland && *l == 0) becomeConstant(b, 0);
+    if (b.co == color && *l != 0)
+      becomeConstant(b, 1);
+    else if (b.co == coland && *l == 0)
+      becomeConstant(b, 0);
   }
 }
 
@@ -98,16 +96,10 @@ void optimizeChoice(Userdef& u, CodeBit& b) {
 void optimizeBit(Userdef& u, CodeBit& b) {
   switch (b.co) {
     case coif:
-    case coquest:
-      optimizeChoice(u, b);
-      break;
+    case coquest: optimizeChoice(u, b); break;
     case coparm:
-    case cofunc:
-      optimizeList(u, b.iV0);
-      break;
-    case colet:
-      optimizeList(u, b.iV1);
-      break;
+    case cofunc: optimizeList(u, b.iV0); break;
+    case colet: optimizeList(u, b.iV1); break;
     case colnot:
     case conot:
       optimizeList(u, b.iV0);

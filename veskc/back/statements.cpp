@@ -47,12 +47,8 @@ int32_t parseStatements(Parser& p, Userdef& u, int32_t level) {
         advanceToken(p);
         appendOrStartList(u, head, parseStatements(p, u, level + 1));
         break;
-      case kInt:
-        parseLocvarDecl(p, u, head, level);
-        break;
-      case kIf:
-        appendOrStartList(u, head, parseIf(p, u, level));
-        break;
+      case kInt: parseLocvarDecl(p, u, head, level); break;
+      case kIf: appendOrStartList(u, head, parseIf(p, u, level)); break;
       default:
         appendOrStartList(u, head, parseExpression(p, u, level, true, false));
         if (peekToken(p) != kSemicolon) raiseError(kErrExpectSemicolon);

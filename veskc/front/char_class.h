@@ -3,6 +3,8 @@
 #pragma once
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isLetterOrDigit(char c) { return isLetter(c) || isDigit(c); }

@@ -8,8 +8,10 @@ CompileOptions parseCompileOptions(int argc, const char* const* argv, Preprocess
     if (arg.starts_with("/D")) {
       std::string_view definition = arg.substr(2);
       size_t equals = definition.find('=');
-      if (equals == std::string_view::npos) defineMacro(pp, definition, {});
-      else defineMacro(pp, definition.substr(0, equals), definition.substr(equals + 1));
+      if (equals == std::string_view::npos)
+        defineMacro(pp, definition, {});
+      else
+        defineMacro(pp, definition.substr(0, equals), definition.substr(equals + 1));
     } else if (arg == "/E") {
       options.preprocessOnly = true;
     } else if (arg == "/XML") {

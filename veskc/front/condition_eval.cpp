@@ -10,9 +10,28 @@
 namespace {
 
 enum class Op {
-  Bottom, Negate, Complement, Not, Identity,  // prefix
-  Mul, Div, Add, Sub, BitOr, BitAnd, BitXor, Shl, Shr,
-  Eq, Ne, Lt, Le, Gt, Ge, LogicalAnd, LogicalOr
+  Bottom,
+  Negate,
+  Complement,
+  Not,
+  Identity,  // prefix
+  Mul,
+  Div,
+  Add,
+  Sub,
+  BitOr,
+  BitAnd,
+  BitXor,
+  Shl,
+  Shr,
+  Eq,
+  Ne,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  LogicalAnd,
+  LogicalOr
 };
 
 struct PendingOp {
@@ -30,10 +49,10 @@ struct InfixOp {
 
 // Tried in this order; the first that matches is taken.
 constexpr InfixOp kInfixOps[] = {
-    {"<=", Op::Le, 3},         {">=", Op::Ge, 3},        {"==", Op::Eq, 3},  {"!=", Op::Ne, 3},
-    {"||", Op::LogicalOr, 2},  {"&&", Op::LogicalAnd, 2}, {"<<", Op::Shl, 4}, {">>", Op::Shr, 4},
-    {"<", Op::Lt, 3},          {">", Op::Gt, 3},          {"+", Op::Add, 5},  {"-", Op::Sub, 5},
-    {"*", Op::Mul, 6},         {"/", Op::Div, 6},         {"|", Op::BitOr, 5}, {"&", Op::BitAnd, 5},
+    {"<=", Op::Le, 3},        {">=", Op::Ge, 3},         {"==", Op::Eq, 3},   {"!=", Op::Ne, 3},
+    {"||", Op::LogicalOr, 2}, {"&&", Op::LogicalAnd, 2}, {"<<", Op::Shl, 4},  {">>", Op::Shr, 4},
+    {"<", Op::Lt, 3},         {">", Op::Gt, 3},          {"+", Op::Add, 5},   {"-", Op::Sub, 5},
+    {"*", Op::Mul, 6},        {"/", Op::Div, 6},         {"|", Op::BitOr, 5}, {"&", Op::BitAnd, 5},
     {"^", Op::BitXor, 5},
 };
 
@@ -165,7 +184,8 @@ class Evaluator {
     if (!more()) return std::nullopt;
     if (isDigit(peek())) {
       uint32_t value = 0;
-      while (more() && isDigit(peek())) value = value * 10 + static_cast<uint32_t>(text_[pos_++] - '0');
+      while (more() && isDigit(peek()))
+        value = value * 10 + static_cast<uint32_t>(text_[pos_++] - '0');
       return wrap(value);
     }
     if (peek() != '(') return std::nullopt;
@@ -211,4 +231,6 @@ class Evaluator {
 
 }  // namespace
 
-std::optional<int32_t> evaluateExpression(std::string_view text) { return Evaluator(text).expression(); }
+std::optional<int32_t> evaluateExpression(std::string_view text) {
+  return Evaluator(text).expression();
+}

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-
 namespace {
 constexpr int32_t kOptimizerLine = -2;
 constexpr int32_t kGeneratorLine = -1;

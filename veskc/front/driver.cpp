@@ -42,11 +42,8 @@ int runCompiler(int argc, const char* const* argv) {
     }
     std::string source;
     switch (readSourceFile(*options.inputPath, source)) {
-      case SourceRead::Ok:
-        return compileSource(options, *pp, source);
-      case SourceRead::Unreadable:
-        writeError("Require a input.vesk exists.\n");
-        return 1;
+      case SourceRead::Ok: return compileSource(options, *pp, source);
+      case SourceRead::Unreadable: writeError("Require a input.vesk exists.\n"); return 1;
       case SourceRead::TooLong:
         writeError("Require a input.vesk of at most 60000 characters.\n");
         return 1;

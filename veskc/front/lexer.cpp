@@ -3,8 +3,8 @@
 // wrap-around, reserved words and identifiers.
 #include "lexer.h"
 
-#include "compile_error.h"
 #include "char_class.h"
+#include "compile_error.h"
 #include "diagnostic.h"
 #include "token_table.h"
 
@@ -28,8 +28,10 @@ bool skipWhiteSpace(Lexer& lexer) {
   uint32_t start = lexer.position;
   while (lexer.position < lexer.length) {
     char c = lexer.text[lexer.position];
-    if (c == '\n') ++lexer.line;
-    else if (c != ' ' && c != '\t' && c != '\r') break;
+    if (c == '\n')
+      ++lexer.line;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      break;
     ++lexer.position;
   }
   return lexer.position != start;
@@ -87,7 +89,8 @@ bool nextToken(Lexer& lexer) {
   }
   if (!isLetter(c)) raiseError(kErrInvalidCharacter, std::string_view(&c, 1));
   uint32_t start = lexer.position;
-  while (lexer.position < lexer.length && isLetterOrDigit(lexer.text[lexer.position])) ++lexer.position;
+  while (lexer.position < lexer.length && isLetterOrDigit(lexer.text[lexer.position]))
+    ++lexer.position;
   std::string_view word(lexer.text + start, lexer.position - start);
   const TokenRow* reserved = findReservedWord(word);
   token.kind = reserved ? reserved->kind : lookupIdentifier(lexer, word);

@@ -20,28 +20,28 @@ enum TokenKind : int32_t {
   kMinus = 12,
   kStar = 13,
   kSlash = 14,
-  kBar = 15,          // |
-  kAmpersand = 16,    // &
+  kBar = 15,        // |
+  kAmpersand = 16,  // &
   kLeftParen = 17,
   kRightParen = 18,
   kLeftBrace = 19,
   kRightBrace = 20,
   kComma = 21,
-  kAssign = 22,       // =
-  kBang = 23,         // !
+  kAssign = 22,  // =
+  kBang = 23,    // !
   kTilde = 24,
   kCaret = 25,
   kSemicolon = 26,
   kInt = 27,
   kVoid = 28,
-  kNumber = 29,       // a decimal number; its value is in Token::value
+  kNumber = 29,  // a decimal number; its value is in Token::value
   kExtern = 30,
-  kI = 31,            // the parameter classes I, O and R
+  kI = 31,  // the parameter classes I, O and R
   kO = 32,
   kR = 33,
   kIf = 34,
   kElse = 35,
-  kEndOfInput = 36,   // what the parser sees past the last token; never stored
+  kEndOfInput = 36,  // what the parser sees past the last token; never stored
   kQuestion = 37,
   kColon = 38,
 };

@@ -55,8 +55,7 @@ std::string shape(const Parser& p, const Userdef& u, int32_t bit) {
     case coreflocvar: return "&" + named(p, b, ".l");
     case coparm: return shape(p, u, b.iV0);
     case cofunc:
-      return std::string(nameText(p, b.op)) + "(" +
-             listShape(p, u, b.iV0, -1, ",") + ")";
+      return std::string(nameText(p, b.op)) + "(" + listShape(p, u, b.iV0, -1, ",") + ")";
     case coif: {
       std::string out = "coif(" + shape(p, u, b.iV0) + "," + block(p, u, b.iV1);
       if (b.iV2 != kNoCodeBit) out += "," + block(p, u, b.iV2);

@@ -115,8 +115,8 @@ TEST(Optimizer, ConstantConditions) {
 }
 
 TEST(Optimizer, ConstantDivisionByZero) {
-  for (const char* statement : {"x = 7 / 0;", "x = 7 / (1 - 1);", "x = 0 && 7 / 0;",
-                                "if (a) { } else { show(1 / 0); }"}) {
+  for (const char* statement :
+       {"x = 7 / 0;", "x = 7 / (1 - 1);", "x = 0 && 7 / 0;", "if (a) { } else { show(1 / 0); }"}) {
     auto folded = compileProgram(kFrame + statement + "}", true);
     ASSERT_TRUE(folded->error) << statement;
     EXPECT_EQ(folded->error->code, 80u) << statement;

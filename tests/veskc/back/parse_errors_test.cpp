@@ -31,12 +31,16 @@ struct Case {
 
 const std::vector<Case> kCases = {
     // The comma after the 16th parameter is passed before the count is checked.
-    {"void p(" + numbered("I a", 16, ", ") + "\n       I a16);", "(2) : error C011: Too many parms in decl\n"},
+    {"void p(" + numbered("I a", 16, ", ") + "\n       I a16);",
+     "(2) : error C011: Too many parms in decl\n"},
     // The coleave code bit is made after the closing brace.
     {"void m() {\n" + repeat("  1;\n", 299) + "}", "(301) : error C024: Too many code bits!\n"},
-    {numbered("void w", 50, "();\n") + "void w50();", "(51) : error C027: Too many compiler tokens\n"},
-    {numbered("void w", 49, "();\n") + "void w49(I p);", "(50) : error C027: Too many compiler tokens\n"},
-    {kCalls + "void m(I a) {\n  a" + repeat(" + a", 17) + ";\n}", "(6) : error C040: Too complex expression.\n"},
+    {numbered("void w", 50, "();\n") + "void w50();",
+     "(51) : error C027: Too many compiler tokens\n"},
+    {numbered("void w", 49, "();\n") + "void w49(I p);",
+     "(50) : error C027: Too many compiler tokens\n"},
+    {kCalls + "void m(I a) {\n  a" + repeat(" + a", 17) + ";\n}",
+     "(6) : error C040: Too complex expression.\n"},
     {kCalls + "void m(I a) {\n  int x;\n  x = a" + repeat(" + a", 16) + ";\n}",
      "(7) : error C040: Too complex expression.\n"},
     {kCalls + "void m(I a) {\n  a" + repeat(" + a", 16) + " ? a : a;\n}",

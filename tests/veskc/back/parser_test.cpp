@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../repeat_text.h"
 #include "code_bit.h"
 #include "compiled_program.h"
-#include "../repeat_text.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ TEST(Expressions, CodeBitsAreMadeInParseOrder) {
   ASSERT_FALSE(program->error);
   const Userdef& t = program->lastWord();
   std::string order;
-  for (int32_t k = 0; k < t.codeBitCount; ++k) order += std::string(codeBitName(t.codeBits[k].co)) + " ";
+  for (int32_t k = 0; k < t.codeBitCount; ++k)
+    order += std::string(codeBitName(t.codeBits[k].co)) + " ";
   EXPECT_EQ(order,
             "coenter coloadlocvar cominus cofunc coparm coloadparm coquest coloadint coloadint "
             "coloadparm coadd colet coleave ");

@@ -36,11 +36,11 @@ CodeBit& firstOf(Userdef& u, int32_t kind) {
 
 struct ErrorCase {
   const char* what;
-  const char* body;                         // of `void f(I a)`, after the words g and h
-  std::function<void(Userdef&)> damage;     // done to f's code bits
+  const char* body;                      // of `void f(I a)`, after the words g and h
+  std::function<void(Userdef&)> damage;  // done to f's code bits
   uint32_t code;
   const char* errorText;
-  const char* tail;                         // how the text written before the error ends
+  const char* tail;  // how the text written before the error ends
 };
 
 TEST(ForthGenerator, InternalErrorsKeepTheTextWrittenBefore) {
@@ -60,8 +60,8 @@ TEST(ForthGenerator, InternalErrorsKeepTheTextWrittenBefore) {
        [](Userdef& u) { firstOf(u, colet).iV1 = firstOf(u, coif).i; }, kErrIfAsValue, "",
        "0 \nOVER IF \nTHEN \nOVER IF \nTHEN \n"},
       {"an assignment to a constant", "int v; v = a;",
-       [](Userdef& u) { u.codeBits[firstOf(u, colet).iV0].co = coloadint; }, kErrAssignTarget,
-       "", ": f \n0 \nOVER "},
+       [](Userdef& u) { u.codeBits[firstOf(u, colet).iV0].co = coloadint; }, kErrAssignTarget, "",
+       ": f \n0 \nOVER "},
       {"an O target that is a value", "int v; g(&v);",
        [](Userdef& u) { firstOf(u, coreflocvar).co = coloadlocvar; }, kErrOutputTarget, "",
        "0 \ng "},
@@ -75,8 +75,9 @@ TEST(ForthGenerator, InternalErrorsKeepTheTextWrittenBefore) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto program = compileProgram(std::string("void g(O y) { y = 1; } void h(I x) { } void f(I a) { ") +
-                                  c.body + " } void after() { }");
+    auto program =
+        compileProgram(std::string("void g(O y) { y = 1; } void h(I x) { } void f(I a) { ") +
+                       c.body + " } void after() { }");
     ASSERT_FALSE(program->error);
     Userdef& f = program->parser->userdefs[2];
     c.damage(f);

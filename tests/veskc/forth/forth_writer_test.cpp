@@ -34,8 +34,7 @@ TEST(ForthWriter, LayoutRules) {
        },
        "    1 2 \n    3 "},
       {"two line breaks in a row make one, and none starts the text",
-       [](ForthWriter& w) { emit(w, "\nA \n\nB \n\n"); },
-       "A \nB \n"},
+       [](ForthWriter& w) { emit(w, "\nA \n\nB \n\n"); }, "A \nB \n"},
       {"inside a call's arguments line breaks are dropped",
        [](ForthWriter& w) {
          w.callDepth = 1;

@@ -77,8 +77,9 @@ TEST(RandomPrograms, ShowWhatTheirEvaluationGivesWithAndWithoutOptimizing) {
   std::set<std::string> seen;
   for (const Case& c : cases)
     for (const Word& w : c.program.words) countConstructs(w.body, seen);
-  for (const char* construct : {"!=", "==", "<=", "<", ">=", ">", "||", "&&", "+", "-", "*", "/",
-                                "|", "&", ",", "=", "!", "~", "?:", "O targets", "if", "block", "int"})
+  for (const char* construct :
+       {"!=", "==", "<=", "<", ">=", ">", "||", "&&",        "+",  "-",     "*",  "/",
+        "|",  "&",  ",",  "=", "!",  "~", "?:", "O targets", "if", "block", "int"})
     EXPECT_TRUE(seen.count(construct)) << "no program uses " << construct;
 
   std::string batch;

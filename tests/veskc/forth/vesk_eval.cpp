@@ -14,9 +14,9 @@ struct TooManyCalls {};
 
 struct Frame {
   const Word* word = nullptr;
-  std::vector<int32_t> parms;        // by ordinal
-  std::vector<int32_t> slots;        // local-variable slots
-  std::vector<std::string> locals;   // live locals; a local's slot is its index
+  std::vector<int32_t> parms;       // by ordinal
+  std::vector<int32_t> slots;       // local-variable slots
+  std::vector<std::string> locals;  // live locals; a local's slot is its index
 };
 
 class Evaluator {
@@ -81,18 +81,14 @@ class Evaluator {
           }
         }
         return;
-      case StmtKind::Expression:
-        eval(f, s.expr);
-        return;
+      case StmtKind::Expression: eval(f, s.expr); return;
       case StmtKind::If:
         if (eval(f, s.expr) != 0)
           statements(f, s.body);
         else if (s.hasElse)
           statements(f, s.otherwise);
         return;
-      case StmtKind::Block:
-        statements(f, s.body);
-        return;
+      case StmtKind::Block: statements(f, s.body); return;
     }
   }
 

@@ -14,9 +14,10 @@ enum class ExprKind { Number, Variable, Prefix, Infix, Conditional, Call };
 
 struct Expr {
   ExprKind kind = ExprKind::Number;
-  int32_t value = 0;             // Number
-  std::string name;              // Variable: its name; Call: the word; Prefix, Infix: the operator
-  std::vector<Expr> operands;    // Prefix: 1; Infix: left, right; Conditional: 3; Call: the I arguments
+  int32_t value = 0;  // Number
+  std::string name;   // Variable: its name; Call: the word; Prefix, Infix: the operator
+  std::vector<Expr>
+      operands;  // Prefix: 1; Infix: left, right; Conditional: 3; Call: the I arguments
   std::vector<std::string> targets;  // Call: the variables that receive the O results
 };
 
@@ -34,7 +35,7 @@ struct Stmt {
   Expr expr;                            // Expression; If: the condition
   std::vector<Stmt> body;               // If: then-block; Block: its statements
   bool hasElse = false;
-  std::vector<Stmt> otherwise;          // If: else-block
+  std::vector<Stmt> otherwise;  // If: else-block
 };
 
 struct Parm {

@@ -135,9 +135,7 @@ struct Printer {
           expr(s.declarators[k].value, false);
         }
         return token(";");
-      case StmtKind::Expression:
-        expr(s.expr, true);
-        return token(";");
+      case StmtKind::Expression: expr(s.expr, true); return token(";");
       case StmtKind::If:
         token("if");
         token("(");
@@ -147,8 +145,7 @@ struct Printer {
         if (!s.hasElse) return;
         token("else");
         return block(s.otherwise);
-      case StmtKind::Block:
-        return block(s.body);
+      case StmtKind::Block: return block(s.body);
     }
   }
 

@@ -18,8 +18,8 @@ constexpr int kMaxLiveLocals = 6;
 constexpr int kMaxSelfCalls = 2;
 constexpr int kMaxRecursionStart = 3;
 
-const char* const kInfixOps[] = {"!=", "==", "<=", "<", ">=", ">", "||", "&&", "+",
-                                 "-",  "*",  "/",  "|", "&", ",", "="};
+const char* const kInfixOps[] = {"!=", "==", "<=", "<", ">=", ">", "||", "&&",
+                                 "+",  "-",  "*",  "/", "|",  "&", ",",  "="};
 const char* const kPrefixOps[] = {"!", "~", "-", "+"};
 const char* const kLocalNames[] = {"a", "b", "c"};
 const int32_t kBigNumbers[] = {2147483647, 65536, 1000000000, 46341, 255, 1000};
@@ -77,9 +77,9 @@ class Generator {
  private:
   std::mt19937 rng_;
   Program program_;
-  const Word* word_ = nullptr;       // the word being written
-  bool recursive_ = false;           // its first input counts down
-  bool mayRecurse_ = false;          // inside its guard
+  const Word* word_ = nullptr;  // the word being written
+  bool recursive_ = false;      // its first input counts down
+  bool mayRecurse_ = false;     // inside its guard
   int selfCalls_ = 0;
   int statements_ = 0;
   std::vector<std::string> locals_;  // live locals, oldest first
@@ -261,8 +261,10 @@ class Generator {
     std::string op = kInfixOps[pick(0, 15)];
     if (op == "=") {
       std::vector<std::string> names = assignable();
-      if (names.empty()) op = "+";
-      else return infix(op, variable(anyOf(names)), expr(depth - 1));
+      if (names.empty())
+        op = "+";
+      else
+        return infix(op, variable(anyOf(names)), expr(depth - 1));
     }
     Expr right = expr(depth - 1);
     if (op == "/") right = infix("|", std::move(right), number(1));
@@ -283,7 +285,8 @@ class Generator {
       candidates.push_back(&w);
     }
     if (candidates.empty()) return leaf();
-    const Word& callee = *candidates[static_cast<size_t>(pick(0, static_cast<int>(candidates.size()) - 1))];
+    const Word& callee =
+        *candidates[static_cast<size_t>(pick(0, static_cast<int>(candidates.size()) - 1))];
     if (&callee == word_) return selfCall();
     return wordCall(callee);
   }
