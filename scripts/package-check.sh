@@ -82,7 +82,15 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
-grep -q "libc6" <<<"$depends" || fail "the package does not depend on libc6"
+# The tools are static by default; a package of dynamically linked tools must
+# name the libraries they link (dpkg-shlibdeps finds them).
+dpkg-deb -x "$deb" "$work/deb"
+for program in "$work"/deb/usr/bin/*; do
+  if file -L "$program" | grep -q "dynamically linked"; then
+    grep -q "libc6" <<<"$depends" || fail "$(basename "$program") is linked dynamically but the package does not depend on libc6"
+  fi
+done
+grep -q "bash" <<<"$depends" || fail "the package does not depend on bash (veskrun)"
 grep -q "gforth" <<<"$recommends" || fail "the package does not recommend gforth"
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package is built but not installed"
