@@ -4,6 +4,7 @@
 // picture as beastpack does. The row-by-row decoder and the decoder of
 // indices alone must agree with the whole-picture decoder on every input.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "bmp_reader.h"
@@ -14,6 +15,8 @@
 #include "monster_picture.h"
 
 namespace {
+
+constexpr uint64_t kCrossCheckPixels = uint64_t{1} << 20;
 
 // Collects what the row-by-row decoder hands over.
 class CollectRows : public BmpRowSink {
@@ -35,19 +38,27 @@ class CollectRows : public BmpRowSink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage image;
   image.width = 7;
-  CollectRows rows;
-  const bool rowsDecoded = decodeBmpRows(data, size, rows);
-  DecodedImage indicesOnly;
-  const bool indicesDecoded = decodeBmpIndices(data, size, indicesOnly);
   if (!decodeBmp(data, size, image)) {
     fuzzExpect(image.width == 7 && image.colors.empty(), "a failed decode leaves the image alone");
-    fuzzExpect(!rowsDecoded && !indicesDecoded,
+    CollectRows rows;
+    DecodedImage indicesOnly;
+    fuzzExpect(!decodeBmpRows(data, size, rows) && !decodeBmpIndices(data, size, indicesOnly),
                "the row and index decoders refuse what the whole decoder refuses");
     return 0;
   }
-  fuzzExpect(rowsDecoded && rows.colors == image.colors, "the row decoder gives the same colours");
-  fuzzExpect(indicesDecoded && indicesOnly.indices == image.indices && indicesOnly.colors.empty(),
-             "the index decoder gives the same indices and no colours");
+  // Pictures up to the reader's 16 Mi pixels decode well within the time
+  // limit once, but not three times under the sanitizers: the other two
+  // decoders are compared on pictures of up to 1 Mi pixels.
+  if (static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) <=
+      kCrossCheckPixels) {
+    CollectRows rows;
+    fuzzExpect(decodeBmpRows(data, size, rows) && rows.colors == image.colors,
+               "the row decoder gives the same colours");
+    DecodedImage indicesOnly;
+    fuzzExpect(decodeBmpIndices(data, size, indicesOnly) && indicesOnly.indices == image.indices &&
+                   indicesOnly.colors.empty(),
+               "the index decoder gives the same indices and no colours");
+  }
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
   fuzzExpect(image.width > 0 && image.height > 0, "a decoded picture has pixels");
   fuzzExpect(image.colors.size() == pixels, "one colour per pixel");
