@@ -4,12 +4,17 @@
 #
 #   bash scripts/install-deps.sh         building and running the tools
 #   bash scripts/install-deps.sh test    also the tests, fuzzing and packaging
+#   bash scripts/install-deps.sh bench   also the latency benchmark (bench/latency.sh)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
 if [ "${1-}" = test ]; then
   # GoogleTest; clang with libFuzzer for the fuzz targets; man-db, dpkg-dev
   # and file to check the manual pages and build the Debian package.
   packages+=(libgtest-dev clang libclang-rt-14-dev man-db dpkg-dev file)
+elif [ "${1-}" = bench ]; then
+  # hyperfine and /usr/bin/time to time whole runs, ImageMagick and cpp as the
+  # alternatives, Google Benchmark for the microbenchmarks.
+  packages+=(hyperfine imagemagick time cpp python3 libbenchmark-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
