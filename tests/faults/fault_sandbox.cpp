@@ -97,9 +97,13 @@ int launchTool(const std::string& tool, const std::vector<std::string>& args, co
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (!how.cwd.empty() && chdir(how.cwd.c_str()) != 0) _exit(127);
+  // The program is opened before the user changes, so the unprivileged user
+  // can run it even from a checkout in a directory only root may enter.
+  int program = open(path.c_str(), O_PATH | O_CLOEXEC);
   if (how.runAsNobody &&
       (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0))
     _exit(125);
+  if (program >= 0) fexecve(program, argv.data(), environ);
   execv(path.c_str(), argv.data());
   _exit(127);
 }
