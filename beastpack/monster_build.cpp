@@ -84,7 +84,7 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
     pictures.push_back(&*attack);
   }
 
-  std::vector<uint8_t> file = buildMonsterFile(header, pictures);
+  BulkBytes file = buildMonsterFile(header, pictures);
   if (!output.commit(file.data(), file.size())) throw kWriteFailure;
   progress("ok.");
   return 0;

@@ -16,9 +16,13 @@ PictureSize pictureSize(const MonsterPicture& picture) {
   return PictureSize{static_cast<uint8_t>(picture.rowBytes), static_cast<uint8_t>(picture.height)};
 }
 
-std::vector<uint8_t> buildMonsterFile(const MonsterHeader& header,
-                                      const std::vector<const MonsterPicture*>& pictures) {
-  std::vector<uint8_t> file(kMonsterHeaderSize, 0);
+BulkBytes buildMonsterFile(const MonsterHeader& header,
+                           const std::vector<const MonsterPicture*>& pictures) {
+  size_t total = kMonsterHeaderSize;
+  for (const MonsterPicture* picture : pictures) total += picture->data.size();
+  BulkBytes file;
+  file.reserve(total);
+  file.resize(kMonsterHeaderSize, 0);
   writeLe16(&file[4], header.presenceFlags);
   putSize(&file[30], header.front);
   putSize(&file[32], header.side);

@@ -47,5 +47,5 @@ PictureSize pictureSize(const MonsterPicture& picture);
 // The whole file: the header with the offset table of `pictures` (front first,
 // then the present ones of side, back and attack), then their data one after
 // the other.
-std::vector<uint8_t> buildMonsterFile(const MonsterHeader& header,
-                                      const std::vector<const MonsterPicture*>& pictures);
+BulkBytes buildMonsterFile(const MonsterHeader& header,
+                           const std::vector<const MonsterPicture*>& pictures);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bulk_memory.h"
 #include "decoded_image.h"
 
 constexpr uint32_t kMaxPictureWidth = 496;
@@ -20,11 +21,11 @@ constexpr uint32_t kMaxPictureHeight = 255;
 struct MonsterPicture {
   uint32_t width = 0;
   uint32_t height = 0;
-  uint32_t storedWidth = 0;   // S
-  uint32_t rowBytes = 0;      // S / 2
-  uint8_t margin = 0;         // (S - width) / 2 columns of colour key on the left
-  int32_t dataSize = 0;       // height * S / 2
-  std::vector<uint8_t> data;  // the encoded rows, top row first
+  uint32_t storedWidth = 0;  // S
+  uint32_t rowBytes = 0;     // S / 2
+  uint8_t margin = 0;        // (S - width) / 2 columns of colour key on the left
+  int32_t dataSize = 0;      // height * S / 2
+  BulkBytes data;            // the encoded rows, top row first
 };
 
 // Converts a decoded bitmap; raises FailNotPalPic, FailTooLargePic,

@@ -90,7 +90,7 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
 }
 
 bool loadMonsterFile(const std::string& path, MonsterContents& contents, FileIdentity* identity) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   return readInputFile(path, kMaxMonsterFileSize, bytes, identity) == InputRead::Ok &&
          decodeMonsterFile(bytes.data(), bytes.size(), contents);
 }

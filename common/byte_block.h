@@ -1,5 +1,6 @@
-// ByteBlock: an owned, resizable byte array. `data` is null exactly when
-// `length` is 0. A failed resize leaves the block as it was.
+// ByteBlock: an owned, resizable byte array; a large one comes from the bulk
+// memory of bulk_memory.h. `data` is null exactly when `length` is 0. A failed
+// resize leaves the block as it was.
 #pragma once
 
 #include <cstdint>

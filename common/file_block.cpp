@@ -5,8 +5,8 @@
 #include "input_file.h"
 
 bool readFileBlock(std::FILE* file, uint8_t* buffer, uint32_t capacity) {
-  std::memset(buffer, 0, capacity);
   bool failed = false;
-  readUpTo(file, buffer, capacity, failed);
+  const size_t read = readUpTo(file, buffer, capacity, failed);
+  std::memset(buffer + read, 0, capacity - read);
   return !failed;
 }

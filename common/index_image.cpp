@@ -85,7 +85,7 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
 
 bool loadIndexImage(const std::string& path, IndexImage& image) {
   // Read once: a pipe or FIFO gives its bytes only once, to both decoders.
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   IndexRows rows(image);
   if (decodeBmpRows(bytes.data(), bytes.size(), rows)) return rows.accepted();

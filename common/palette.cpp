@@ -8,7 +8,7 @@
 #include "riff_reader.h"
 
 bool loadPalette(const std::string& path, Palette& palette) {
-  std::vector<uint8_t> file;
+  BulkBytes file;
   if (readInputFile(path, kMaxPaletteFileBytes, file) != InputRead::Ok) return false;
 
   RiffChunk riff, data;

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzExpect(decodeBmp(bitmap.data(), bitmap.size(), image), "the bitmap reads back");
     fuzzExpect(image.indices == grid.indices, "the bitmap holds the picture's indices");
   }
-  std::vector<uint8_t> rebuilt = buildMonsterFile(monster.header, order);
+  BulkBytes rebuilt = buildMonsterFile(monster.header, order);
   fuzzExpect(rebuilt.size() == size && std::equal(rebuilt.begin(), rebuilt.end(), data),
              "the file is rebuilt byte for byte");
 

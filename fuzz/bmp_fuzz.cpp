@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) <=
       kCrossCheckPixels) {
     CollectRows rows;
-    fuzzExpect(decodeBmpRows(data, size, rows) && rows.colors == image.colors,
+    fuzzExpect(decodeBmpRows(data, size, rows) && std::ranges::equal(rows.colors, image.colors),
                "the row decoder gives the same colours");
     DecodedImage indicesOnly;
     fuzzExpect(decodeBmpIndices(data, size, indicesOnly) && indicesOnly.indices == image.indices &&

@@ -425,7 +425,7 @@ namespace {
 
 // The whole file through the shared read loop (a pipe or FIFO as well, at
 // most kMaxImageFileBytes), or the reason it cannot be had.
-BmpStatus readBmpFile(const std::string& path, std::vector<uint8_t>& bytes) {
+BmpStatus readBmpFile(const std::string& path, BulkBytes& bytes) {
   gFailureReason = "file not read";
   switch (readInputFile(path, kMaxImageFileBytes, bytes)) {
     case InputRead::Ok: return BmpStatus::Ok;
@@ -439,21 +439,21 @@ BmpStatus readBmpFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   const BmpStatus status = readBmpFile(path, bytes);
   if (status != BmpStatus::Ok) return status;
   return decodeBmp(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }
 
 BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   const BmpStatus status = readBmpFile(path, bytes);
   if (status != BmpStatus::Ok) return status;
   return decodeBmpRows(bytes.data(), bytes.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
 }
 
 BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   const BmpStatus status = readBmpFile(path, bytes);
   if (status != BmpStatus::Ok) return status;
   return decodeBmpIndices(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;

@@ -75,7 +75,7 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
 }
 
 bool loadImage(const std::string& path, DecodedImage& image) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   return decodeImage(bytes.data(), bytes.size(), image);
 }

@@ -79,7 +79,7 @@ std::string iniString(const IniDocument& document, std::string_view section, std
 }
 
 IniDocument loadIniFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   if (readInputFile(path, kMaxIniFileBytes, bytes) != InputRead::Ok) return {};
   return parseIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

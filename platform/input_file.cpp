@@ -19,7 +19,7 @@ constexpr size_t kFirstBlockBytes = size_t{64} << 10;
 // call: taking a large buffer's pages one fault at a time costs more than
 // reading the file into it (about 12 us a page on a virtual machine). Only a
 // speed-up: where the call is refused, the pages fault in as they are written.
-void prefault(std::vector<uint8_t>& bytes, size_t size) {
+void prefault(BulkBytes& bytes, size_t size) {
   if (size <= bytes.capacity()) return;
   bytes.reserve(size);
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -58,7 +58,7 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }
 
-InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
+InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
                         FileIdentity* identity) {
   bytes.clear();
   // Opening a FIFO waits for its writer, and a signal may cut the wait short.

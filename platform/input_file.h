@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "bulk_memory.h"
+
 // Image files of every format the image readers decode. The tools use at most
 // 320 x 1000 pixels (a 32-bit BMP of that size is 1.3 MB); the rest is room
 // for metadata (thumbnails, colour profiles) and wasteful encoders.
@@ -61,7 +63,7 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b);
 // Reads the whole input at `path` into `bytes`, at most `cap` bytes. On any
 // result but Ok, `bytes` is empty. On Ok, `identity` (when given) is that of
 // the file read.
-InputRead readInputFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes,
+InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
                         FileIdentity* identity = nullptr);
 
 // Reads from `file` until its end or until `capacity` bytes are in `buffer`,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "args.h"
+#include "bulk_memory.h"
 #include "console.h"
 #include "file_block.h"
 #include "file_replace.h"
@@ -12,9 +13,6 @@
 #include "palette.h"
 
 namespace {
-
-// The static file buffer: the largest mask file the tools read or write.
-uint8_t gFileBuffer[kMaskFileBufferSize];
 
 int argumentCount(MaskTool tool) {
   switch (tool) {
@@ -120,6 +118,8 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
   image.palette = palette;
   if (!loadIndexImage(argv[3], image)) return fail("ERR! open your image file\n");
 
+  // The file buffer: the largest mask file the tools read or write.
+  BulkBytes fileBuffer(kMaskFileBufferSize);
   MaskSet set;
   FileReplacer output;
   if (mode == FileMode::Add) {
@@ -128,7 +128,7 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     // add to it take turns.
     FileCloser existing(output.openForUpdate(maskPath));
     if (existing.get() == nullptr) return fail("ERR! open your file\n");
-    switch (loadMaskFile(existing.get(), gFileBuffer, set)) {
+    switch (loadMaskFile(existing.get(), fileBuffer.data(), set)) {
       case MaskLoad::ReadError: return fail("ERR! read your file\n");
       case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
       case MaskLoad::Ok: break;
@@ -158,9 +158,10 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     packMaskBits(placement, image, detection, record.bits.data);
   }
 
-  ByteBuffer out = makeByteBuffer(gFileBuffer, kMaskFileBufferSize);
+  ByteBuffer out = makeByteBuffer(fileBuffer.data(), kMaskFileBufferSize);
   if (!writeMaskSet(set, out)) return fail("ERR! construction failure\n");
 
-  if (!output.commit(gFileBuffer, out.position)) return fail("ERR! write to your mask file\n");
+  if (!output.commit(fileBuffer.data(), out.position))
+    return fail("ERR! write to your mask file\n");
   return reportOk();
 }

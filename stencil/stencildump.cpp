@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bulk_memory.h"
 #include "console.h"
 #include "file_block.h"
 #include "mask_bitmap.h"
@@ -17,8 +18,6 @@ constexpr std::string_view kName = "stencildump";
 constexpr std::string_view kUsage =
     "Usage:stencildump <your mask.bin> <prefix for exposed masks> \n\n"
     "Press ENTER to exit...";
-
-uint8_t gFileBuffer[kMaskFileBufferSize];
 
 std::string bitmapName(const std::string& prefix, unsigned index) {
   char number[16];
@@ -38,8 +37,9 @@ int main(int argc, char** argv) {
   struct stat st;
   if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode))
     return fail("ERR! open your file\n");
+  BulkBytes fileBuffer(kMaskFileBufferSize);
   MaskSet set;
-  switch (loadMaskFile(file.get(), gFileBuffer, set)) {
+  switch (loadMaskFile(file.get(), fileBuffer.data(), set)) {
     case MaskLoad::ReadError: return fail("ERR! read your file\n");
     case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
     case MaskLoad::Ok: break;

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "bulk_memory.h"
+
 // One colour index (0 to 15) per pixel, row-major, top row first.
 struct IndexGrid {
   uint32_t width = 0;
   uint32_t height = 0;
-  std::vector<uint8_t> indices;
+  BulkBytes indices;
 
   uint8_t at(uint32_t x, uint32_t y) const { return indices[size_t{y} * width + x]; }
 };

@@ -19,7 +19,7 @@ bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {
 }
 
 bool loadPictureFile(const std::string& path, IndexGrid& picture, FileIdentity* identity) {
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   return readInputFile(path, kPictureFileBufferSize, bytes, identity) == InputRead::Ok &&
          decodePictureFile(bytes.data(), bytes.size(), picture);
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bulk_memory.h"
 #include "byte_buffer.h"
 #include "console.h"
 #include "file_replace.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kArgumentCount = 3;
-
-uint8_t pictureBuffer[kPictureFileBufferSize];
 
 }  // namespace
 
@@ -40,13 +39,14 @@ int runTilegen(int argc, char** argv, std::string_view usage, PicturePlacement p
   if (!loadPalette(palettePath, image.palette)) return fail("ERR! load from your pal file\n");
   if (!loadIndexImage(imagePath, image)) return fail("ERR! load from your image file\n");
 
-  ByteBuffer buffer = makeByteBuffer(pictureBuffer, kPictureFileBufferSize);
+  BulkBytes pictureBuffer(kPictureFileBufferSize);
+  ByteBuffer buffer = makeByteBuffer(pictureBuffer.data(), kPictureFileBufferSize);
   uint32_t offset = pictureColumnOffset(placement, image.width);
   if (!encodePicture(image, offset, buffer)) return fail("ERR! pict construction\n");
 
   FileReplacer picture;
   if (!picture.open(picturePath)) return fail("ERR! open your pict file\n");
-  if (!picture.commit(pictureBuffer, buffer.position))
+  if (!picture.commit(pictureBuffer.data(), buffer.position))
     return fail("ERR! write to your pict file\n");
   return reportOk();
 }

@@ -24,7 +24,8 @@ IndexImage sceneImage() {
   decoded.width = 320;
   decoded.height = 200;
   decoded.bitsPerPixel = 24;
-  decoded.colors = sceneColors(320, 200);
+  const std::vector<uint32_t> scene = sceneColors(320, 200);
+  decoded.colors.assign(scene.begin(), scene.end());
   mapDecodedImage(decoded, image);
   return image;
 }
@@ -48,7 +49,8 @@ void BM_MapDecodedImage(benchmark::State& state) {
   decoded.width = 320;
   decoded.height = 200;
   decoded.bitsPerPixel = 24;
-  decoded.colors = sceneColors(320, 200);
+  const std::vector<uint32_t> scene = sceneColors(320, 200);
+  decoded.colors.assign(scene.begin(), scene.end());
   for (auto _ : state) {
     IndexImage image;
     image.palette = paintPalette();

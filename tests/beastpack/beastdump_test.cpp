@@ -86,7 +86,8 @@ Bytes rebuiltInProcess(const TempDir& dir, const std::string& ini) {
   header.front = pictureSize(pictures[0]);
   if (!def.side.empty()) header.side = pictureSize(pictures[1]);
   if (!def.attack.empty()) header.attack = pictureSize(pictures[3]);
-  return buildMonsterFile(header, order);
+  BulkBytes file = buildMonsterFile(header, order);
+  return std::vector<uint8_t>(file.begin(), file.end());
 }
 
 }  // namespace
@@ -188,7 +189,7 @@ TEST(Beastdump, BitmapsShowTheStoredPicturesWithTheirColours) {
       EXPECT_EQ(image.bitsPerPixel, 4);
       EXPECT_EQ(image.width, int32_t(rowBytes[view] * 2));
       EXPECT_EQ(image.height, int32_t(heights[view]));
-      EXPECT_EQ(image.indices, indicesFromPlanar(data));
+      EXPECT_EQ(bytesOf(image.indices), indicesFromPlanar(data));
       for (int i = 0; i < 16; ++i) {
         const uint32_t rrggbb = bmp[56 + 4 * i] << 16 | bmp[55 + 4 * i] << 8 | bmp[54 + 4 * i];
         const Rgb own = testPaletteColors()[i];

@@ -34,7 +34,8 @@ TEST(MonsterFile, HeaderFieldsSitAtTheirOffsets) {
     for (int j = 0; j < kNumberColumns; ++j)
       header.numbers[i][j] = static_cast<uint8_t>(10 * i + j + 1);
   MonsterPicture front = pictureOf(16, 2, 0xAA);
-  Bytes file = buildMonsterFile(header, {&front});
+  BulkBytes built = buildMonsterFile(header, {&front});
+  Bytes file(built.begin(), built.end());
 
   ASSERT_EQ(file.size(), 188u + 32u);
   Bytes expected(188, 0);
@@ -64,7 +65,8 @@ TEST(MonsterFile, OffsetsFollowThePresentPicturesWithoutGaps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes file = buildMonsterFile(MonsterHeader{}, c.pictures);
+    BulkBytes built = buildMonsterFile(MonsterHeader{}, c.pictures);
+    Bytes file(built.begin(), built.end());
     for (int k = 0; k < kMonsterOffsetCount; ++k)
       EXPECT_EQ(offsetAt(file, k), k < static_cast<int>(c.offsets.size()) ? c.offsets[k] : -1) << k;
     Bytes data;

@@ -55,7 +55,7 @@ TEST(MonsterPicture, CentresTheImageBetweenColourKeyMargins) {
 TEST(MonsterPicture, EncodesARowOfAllSixteenIndices) {
   DecodedImage image = indexedImage(16, 1, 4);
   for (uint8_t i = 0; i < 16; ++i) image.indices[i] = i;
-  EXPECT_EQ(convertMonsterPicture(image, 0).data,
+  EXPECT_EQ(bytesOf(convertMonsterPicture(image, 0).data),
             (Bytes{0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF}));
 }
 

@@ -177,7 +177,7 @@ TEST_P(BmpRoundTrip, DecodesThePixelsItWasMadeFrom) {
   for (uint32_t i : indices)
     expectedColors.push_back(palettised || c.bitsPerPixel == 24 ? colors[i]
                                                                 : throughMasks(colors[i], masks));
-  EXPECT_EQ(image.colors, expectedColors);
+  EXPECT_EQ(plainVector(image.colors), expectedColors);
   if (palettised) {
     EXPECT_EQ(image.palette, colors);
     EXPECT_EQ(std::vector<uint32_t>(image.indices.begin(), image.indices.end()), indices);
@@ -313,7 +313,7 @@ TEST(BmpPixelOffset, PixelsAreReadFromTheOffsetInTheFileHeader) {
   file.insert(file.begin() + static_cast<long>(offset), 40, 0xEE);
   setU32(file, 10, static_cast<uint32_t>(offset + 40));
   DecodedImage image = decode(file);
-  EXPECT_EQ(image.indices, (std::vector<uint8_t>{0, 1, 2, 3, 2, 1}));
+  EXPECT_EQ(bytesOf(image.indices), (Bytes{0, 1, 2, 3, 2, 1}));
 }
 
 TEST(BmpPixelOffset, ColourTableOfATrueColourFileIsSkipped) {
@@ -325,7 +325,7 @@ TEST(BmpPixelOffset, ColourTableOfATrueColourFileIsSkipped) {
   spec.palette = distinctColors(9);
   spec.pixels = {rgb(255, 0, 0), rgb(0, 255, 255)};
   DecodedImage image = decode(makeBmp(spec));
-  EXPECT_EQ(image.colors, (std::vector<uint32_t>{rgb(255, 0, 0), rgb(0, 255, 255)}));
+  EXPECT_EQ(plainVector(image.colors), (std::vector<uint32_t>{rgb(255, 0, 0), rgb(0, 255, 255)}));
   EXPECT_TRUE(image.palette.empty());
 }
 
@@ -336,7 +336,7 @@ TEST(BmpPixelOffset, TheFileSizeFieldIsIgnored) {
   for (uint32_t fileSize : {0u, 1u, 0xFFFFFFFFu}) {
     Bytes file = makeBmp(spec);
     setU32(file, 2, fileSize);
-    EXPECT_EQ(decode(file).colors, spec.pixels) << fileSize;
+    EXPECT_EQ(plainVector(decode(file).colors), spec.pixels) << fileSize;
   }
 }
 
@@ -497,7 +497,8 @@ TEST(BmpRle, PixelsNotWrittenShowPaletteEntryZero) {
   spec.compression = 1;
   spec.palette = {rgb(9, 8, 7), rgb(1, 2, 3)};
   spec.pixelData = Bytes{1, 1, 0, 1};
-  EXPECT_EQ(decode(makeBmp(spec)).colors, (std::vector<uint32_t>{rgb(1, 2, 3), rgb(9, 8, 7)}));
+  EXPECT_EQ(plainVector(decode(makeBmp(spec)).colors),
+            (std::vector<uint32_t>{rgb(1, 2, 3), rgb(9, 8, 7)}));
 }
 
 TEST(BmpLoad, ReadsAFileFromDisk) {
@@ -510,7 +511,7 @@ TEST(BmpLoad, ReadsAFileFromDisk) {
   writeFile(dir / "a.bmp", makeBmp(spec));
   DecodedImage image;
   ASSERT_EQ(loadBmpFile(dir / "a.bmp", image), BmpStatus::Ok);
-  EXPECT_EQ(image.indices, (std::vector<uint8_t>{15, 0, 7}));
+  EXPECT_EQ(bytesOf(image.indices), (Bytes{15, 0, 7}));
 }
 
 TEST(BmpLoad, TellsAMissingFileFromABadOne) {

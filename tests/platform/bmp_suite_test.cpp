@@ -222,7 +222,7 @@ std::vector<uint8_t> indicesOf(const std::string& name) {
   DecodedImage image;
   EXPECT_EQ(loadBmpFile((kTestData / "bmpsuite" / name).string() + ".bmp", image), BmpStatus::Ok)
       << name;
-  return image.indices;
+  return std::vector<uint8_t>(image.indices.begin(), image.indices.end());
 }
 
 // The stored palette indices, not just the colours: files that store one

@@ -40,13 +40,13 @@ TEST(InputFile, ReadsFilesWholeUpToTheCap) {
       {"/dev/null", 100, InputRead::Ok, 0},
   };
   for (const auto& c : cases) {
-    std::vector<uint8_t> bytes{1, 2, 3};
+    BulkBytes bytes{1, 2, 3};
     EXPECT_EQ(readInputFile(c.path, c.cap, bytes), c.expected) << c.path << " cap " << c.cap;
     EXPECT_EQ(bytes.size(), c.size) << c.path;
   }
-  std::vector<uint8_t> bytes;
+  BulkBytes bytes;
   ASSERT_EQ(readInputFile(dir / "hundred", 100, bytes), InputRead::Ok);
-  EXPECT_EQ(bytes, pattern(100));
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), pattern(100));
 }
 
 // A pipe has no size to go by: the loop grows its buffer block by block.
@@ -67,13 +67,13 @@ TEST(InputFile, ReadsAPipeToItsEndOrItsCap) {
       _exit(0);
     }
     close(fds[1]);
-    std::vector<uint8_t> bytes;
+    BulkBytes bytes;
     InputRead result = readInputFile("/proc/self/fd/" + std::to_string(fds[0]), cap, bytes);
     close(fds[0]);
     waitpid(writer, nullptr, 0);
     if (cap >= size) {
       EXPECT_EQ(result, InputRead::Ok) << cap;
-      EXPECT_EQ(bytes, sent) << cap;
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), sent) << cap;
     } else {
       EXPECT_EQ(result, InputRead::TooLarge) << cap;
       EXPECT_TRUE(bytes.empty());

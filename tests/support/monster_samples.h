@@ -50,5 +50,6 @@ inline std::vector<uint8_t> makeMonsterFile(const MonsterSample& sample) {
   header.front = pictureSize(pictures[0]);
   if (sample.present[1]) header.side = pictureSize(pictures[1]);
   if (sample.present[3]) header.attack = pictureSize(pictures[3]);
-  return buildMonsterFile(header, order);
+  BulkBytes file = buildMonsterFile(header, order);
+  return std::vector<uint8_t>(file.begin(), file.end());
 }

@@ -16,7 +16,7 @@ uint8_t groupColumnIndex(const uint8_t* group, int column) {
   return index;
 }
 
-std::vector<uint8_t> indicesFromPlanar(const Bytes& data) {
+std::vector<uint8_t> indicesFromPlanar(std::span<const uint8_t> data) {
   std::vector<uint8_t> indices;
   for (size_t group = 0; group + kBytes <= data.size(); group += kBytes)
     for (int column = 0; column < static_cast<int>(kPixels); ++column)

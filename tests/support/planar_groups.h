@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tool_run.h"
@@ -17,7 +18,7 @@
 uint8_t groupColumnIndex(const uint8_t* group, int column);
 
 // Decodes whole groups into colour indices, 16 per group.
-std::vector<uint8_t> indicesFromPlanar(const Bytes& data);
+std::vector<uint8_t> indicesFromPlanar(std::span<const uint8_t> data);
 
 // Encodes colour indices (a multiple of 16 of them, rows one after another)
 // into groups.

@@ -51,6 +51,17 @@ class TempDir {
 
 using Bytes = std::vector<uint8_t>;
 
+// The elements of a vector with another allocator (the tools' large buffers
+// have their own) in a plain vector, for comparing with one.
+template <class T, class Allocator>
+std::vector<T> plainVector(const std::vector<T, Allocator>& values) {
+  return std::vector<T>(values.begin(), values.end());
+}
+template <class Container>
+Bytes bytesOf(const Container& bytes) {
+  return Bytes(bytes.begin(), bytes.end());
+}
+
 void writeFile(const std::string& path, const Bytes& bytes);
 void writeFile(const std::string& path, const std::string& text);
 Bytes readFile(const std::string& path);  // empty when missing
