@@ -31,9 +31,8 @@ unsigned currentUmask() {
 // as it is.
 class FileSizeSignalIgnored {
  public:
-  FileSizeSignalIgnored() {
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) return;
+  explicit FileSizeSignalIgnored(bool limited) {
+    if (!limited) return;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     ignored_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
@@ -48,6 +47,12 @@ class FileSizeSignalIgnored {
   bool ignored_ = false;
   struct sigaction previous_ {};
 };
+
+// True when `ulimit -f` (or a failure to read the limit) may stop a write.
+bool fileSizeLimited() {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
+}
 
 // True when a file may grow to `end` bytes under the file-size limit.
 bool withinFileSizeLimit(uint64_t end) {
@@ -111,7 +116,7 @@ std::string describe(const OutputLocation& where, const std::string& fallback) {
 
 }  // namespace
 
-OutputBatch::OutputBatch() : umask_(currentUmask()) {}
+OutputBatch::OutputBatch() : umask_(currentUmask()), fileSizeLimited_(fileSizeLimited()) {}
 
 OutputBatch::~OutputBatch() { flushDirectories(); }
 
@@ -242,7 +247,8 @@ bool FileReplacer::prepareRename() {
 }
 
 bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
-  FileSizeSignalIgnored sizeSignal;
+  FileSizeSignalIgnored sizeSignal(batch_ != nullptr ? batch_->fileSizeLimited_
+                                                     : fileSizeLimited());
   bool ok = false;
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;

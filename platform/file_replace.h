@@ -51,10 +51,10 @@
 // |                 | in place, so a stop never leaves half a file                      |
 // | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
 // |                 | any byte of a file rewritten in place changes                     |
-// | many outputs    | an OutputBatch (below) reads the umask once and flushes each      |
-// |                 | directory once, after its last rename; every file is still        |
-// |                 | flushed before its rename, so a crash never leaves part of a file |
-// |                 | under the real name                                               |
+// | many outputs    | an OutputBatch (below) reads the umask and the file-size limit    |
+// |                 | once and flushes each directory once, after its last rename;      |
+// |                 | every file is still flushed before its rename, so a crash never   |
+// |                 | leaves part of a file under the real name                         |
 #pragma once
 
 #include <sys/stat.h>
@@ -71,8 +71,9 @@
 // it. A directory a rename changed is flushed once, by flushDirectories() or
 // at the latest when the batch goes away (so a run that gives up half way
 // still flushes what it renamed), rather than after every rename; a run calls
-// flushDirectories() before it reports success. New files get 0666 minus the
-// umask the run had when the batch was made. A batch outlives its replacers.
+// flushDirectories() before it reports success. The umask and whether a
+// file-size limit is set are read once, when the batch is made: new files get
+// 0666 minus that umask. A batch outlives its replacers.
 class OutputBatch {
  public:
   OutputBatch();
@@ -84,6 +85,9 @@ class OutputBatch {
   // A directory that cannot be flushed does not undo its renames.
   void flushDirectories();
 
+  // Directories held open at once; a further one flushes the oldest first.
+  static constexpr size_t kMaxDirectories = 16;
+
  private:
   friend class FileReplacer;
   struct Directory {
@@ -91,13 +95,12 @@ class OutputBatch {
     dev_t dev;
     ino_t ino;
   };
-  // Directories held at once; a further one flushes the oldest first.
-  static constexpr size_t kMaxDirectories = 16;
 
   // Takes the readable descriptor of a directory a rename changed.
   void renamedIn(int fd, const struct stat& dir);
 
   mode_t umask_;
+  bool fileSizeLimited_;
   Directory pending_[kMaxDirectories] = {};
   size_t count_ = 0;
 };
