@@ -73,7 +73,8 @@
 // still flushes what it renamed), rather than after every rename; a run calls
 // flushDirectories() before it reports success. The umask and whether a
 // file-size limit is set are read once, when the batch is made: new files get
-// 0666 minus that umask. A batch outlives its replacers.
+// 0666 minus that umask. A batch outlives its replacers. (A stop signal ends
+// the run without the flush; every renamed file is whole either way.)
 class OutputBatch {
  public:
   OutputBatch();
@@ -108,6 +109,7 @@ class OutputBatch {
 class FileReplacer {
  public:
   FileReplacer() = default;
+  // A replacement that is one output of `batch`.
   explicit FileReplacer(OutputBatch& batch) : batch_(&batch) {}
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;

@@ -116,8 +116,8 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   }
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
-    // just found.
-    if (!lookUpName(where.dirFd, where.name.c_str(), where.found)) where.found = NameEntry();
+    // just found (a failed look leaves `found` empty).
+    lookUpName(where.dirFd, where.name.c_str(), where.found);
   } else if (!lockFile(target.fd) || !locateOutput(path, where)) {
     return false;
   }
