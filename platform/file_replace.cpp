@@ -26,21 +26,33 @@ unsigned currentUmask() {
 }
 
 // A file-size limit makes a write fail with EFBIG rather than end the process
-// with SIGXFSZ, so the run reports it and its temporary is still removed.
+// with SIGXFSZ, so the run reports it and its temporary is still removed. The
+// kernel sends SIGXFSZ only for that limit, so without one the signal is left
+// as it is.
 class FileSizeSignalIgnored {
  public:
-  FileSizeSignalIgnored() {
+  explicit FileSizeSignalIgnored(bool limited) {
+    if (!limited) return;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous_);
+    ignored_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
   }
   FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
   FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+  ~FileSizeSignalIgnored() {
+    if (ignored_) sigaction(SIGXFSZ, &previous_, nullptr);
+  }
 
  private:
+  bool ignored_ = false;
   struct sigaction previous_ {};
 };
+
+// True when `ulimit -f` (or a failure to read the limit) may stop a write.
+bool fileSizeLimited() {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
+}
 
 // True when a file may grow to `end` bytes under the file-size limit.
 bool withinFileSizeLimit(uint64_t end) {
@@ -92,19 +104,6 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A file something is mounted on: rename cannot replace it.
-bool isMountPoint(const OutputLocation& where, const struct stat& file) {
-  struct stat dir;
-  if (fstat(where.dirFd, &dir) == 0 && dir.st_dev != file.st_dev) return true;
-#ifdef STATX_ATTR_MOUNT_ROOT
-  struct statx sx;
-  if (statx(where.dirFd, where.name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) == 0 &&
-      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
-    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-#endif
-  return false;
-}
-
 // The text of where a located file lives, for messages and tests.
 std::string describe(const OutputLocation& where, const std::string& fallback) {
   std::string link = "/proc/self/fd/" + std::to_string(where.dirFd);
@@ -117,6 +116,35 @@ std::string describe(const OutputLocation& where, const std::string& fallback) {
 
 }  // namespace
 
+OutputBatch::OutputBatch() : umask_(currentUmask()), fileSizeLimited_(fileSizeLimited()) {}
+
+OutputBatch::~OutputBatch() { flushDirectories(); }
+
+void OutputBatch::flushDirectories() {
+  for (size_t i = 0; i < count_; ++i) {
+    fsync(pending_[i].fd);
+    close(pending_[i].fd);
+  }
+  count_ = 0;
+}
+
+void OutputBatch::renamedIn(int fd, const struct stat& dir) {
+  // The held descriptor keeps the directory alive, so device and inode
+  // cannot stand for another directory meanwhile.
+  for (size_t i = 0; i < count_; ++i)
+    if (pending_[i].dev == dir.st_dev && pending_[i].ino == dir.st_ino) {
+      close(fd);
+      return;
+    }
+  if (count_ == kMaxDirectories) {
+    fsync(pending_[0].fd);
+    close(pending_[0].fd);
+    for (size_t i = 1; i < count_; ++i) pending_[i - 1] = pending_[i];
+    --count_;
+  }
+  pending_[count_++] = {fd, dir.st_dev, dir.st_ino};
+}
+
 FileReplacer::~FileReplacer() { discard(); }
 
 void FileReplacer::discard() {
@@ -126,7 +154,30 @@ void FileReplacer::discard() {
   tempName_[0] = '\0';
   method_ = Method::None;
   forUpdate_ = false;
+  dirStatKnown_ = false;
   target_.reset();
+}
+
+const std::string& FileReplacer::target() const {
+  if (!described_ && target_.where.dirFd >= 0) {
+    targetPath_ = describe(target_.where, path_);
+    described_ = true;
+  }
+  return targetPath_;
+}
+
+// The directory the target lives in, looked at once.
+const struct stat* FileReplacer::directoryStat() {
+  if (!dirStatKnown_) dirStatKnown_ = fstat(target_.where.dirFd, &dirStat_) == 0;
+  return dirStatKnown_ ? &dirStat_ : nullptr;
+}
+
+// A file something is mounted on: rename cannot replace it.
+bool FileReplacer::isMountPoint() {
+  const struct stat* dir = directoryStat();
+  if (dir != nullptr && dir->st_dev != target_.st.st_dev) return true;
+  const NameEntry& file = target_.where.found;
+  return file.mountRootKnown && file.mountRoot;
 }
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
@@ -151,16 +202,17 @@ bool FileReplacer::open(const std::string& path) {
   }
   path_ = path;
   targetPath_ = path;
+  described_ = true;
   switch (target_.kind) {
     case TargetKind::Descriptor:
     case TargetKind::Device: method_ = Method::Direct; return true;
     case TargetKind::Missing:
-      targetPath_ = describe(target_.where, path);
+      described_ = false;
       if (prepareRename()) return true;
       break;
     case TargetKind::Regular: {
-      targetPath_ = describe(target_.where, path);
-      const bool renameable = target_.st.st_nlink == 1 && !isMountPoint(target_.where, target_.st);
+      described_ = false;
+      const bool renameable = target_.st.st_nlink == 1 && !isMountPoint();
       if (renameable && prepareRename()) return true;
       if (target_.writable) {
         method_ = Method::InPlace;
@@ -195,7 +247,8 @@ bool FileReplacer::prepareRename() {
 }
 
 bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
-  FileSizeSignalIgnored sizeSignal;
+  FileSizeSignalIgnored sizeSignal(batch_ != nullptr ? batch_->fileSizeLimited_
+                                                     : fileSizeLimited());
   bool ok = false;
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;
@@ -208,12 +261,15 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
 }
 
 bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
-  mode_t mode = kNewFileMode & ~currentUmask();
+  mode_t mode = kNewFileMode & ~(batch_ != nullptr ? batch_->umask_ : currentUmask());
   if (target_.kind == TargetKind::Regular) {
     mode = target_.st.st_mode & 07777;
+    // Set-user-ID and set-group-ID stay only when the owner and group took;
+    // without them there is nothing to ask.
     struct stat temp;
-    if (fstat(tempFd_, &temp) != 0 || temp.st_uid != target_.st.st_uid ||
-        temp.st_gid != target_.st.st_gid)
+    if ((mode & kOwnerBoundBits) &&
+        (fstat(tempFd_, &temp) != 0 || temp.st_uid != target_.st.st_uid ||
+         temp.st_gid != target_.st.st_gid))
       mode &= ~kOwnerBoundBits;
   }
   bool ok = writeAll(tempFd_, bytes, size) && fsync(tempFd_) == 0 && fchmod(tempFd_, mode) == 0;
@@ -227,7 +283,15 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
     tempName_[0] = '\0';
     // The rename is done and cannot be taken back; a directory that cannot
     // be flushed does not undo it.
-    if (where.dirReadable) fsync(where.dirFd);
+    if (!where.dirReadable) return true;
+    if (batch_ == nullptr) {
+      fsync(where.dirFd);
+    } else if (const struct stat* dir = directoryStat()) {
+      batch_->renamedIn(where.dirFd, *dir);  // the batch owns it now
+      target_.where.dirFd = -1;
+    } else {
+      fsync(where.dirFd);
+    }
     return true;
   }
   // A mount point that the checks in open() could not see.

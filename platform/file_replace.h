@@ -10,7 +10,8 @@
 // |-------------------------------------------|----------------------------------------------|
 // | missing                                   | a temporary beside it is written, flushed,   |
 // |                                           | given 0666 minus the umask and renamed to    |
-// |                                           | the name; the directory is then flushed      |
+// |                                           | the name; the directory is then flushed (in  |
+// |                                           | an OutputBatch: once, when the batch ends)   |
 // | a regular file that rename can replace    | the same, and the temporary first gets the   |
 // |                                           | file's owner and group, then its mode        |
 // |                                           | (set-user-ID and set-group-ID bits only with |
@@ -50,6 +51,10 @@
 // |                 | in place, so a stop never leaves half a file                      |
 // | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
 // |                 | any byte of a file rewritten in place changes                     |
+// | many outputs    | an OutputBatch (below) reads the umask and the file-size limit    |
+// |                 | once and flushes each directory once, after its last rename;      |
+// |                 | every file is still flushed before its rename, so a crash never   |
+// |                 | leaves part of a file under the real name                         |
 #pragma once
 
 #include <sys/stat.h>
@@ -62,9 +67,50 @@
 #include "output_target.h"
 #include "temp_files.h"
 
+// The outputs of a run that writes many files, for FileReplacers made with
+// it. A directory a rename changed is flushed once, by flushDirectories() or
+// at the latest when the batch goes away (so a run that gives up half way
+// still flushes what it renamed), rather than after every rename; a run calls
+// flushDirectories() before it reports success. The umask and whether a
+// file-size limit is set are read once, when the batch is made: new files get
+// 0666 minus that umask. A batch outlives its replacers. (A stop signal ends
+// the run without the flush; every renamed file is whole either way.)
+class OutputBatch {
+ public:
+  OutputBatch();
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+  ~OutputBatch();
+
+  // Flushes (fsync) every directory a rename changed since the last call.
+  // A directory that cannot be flushed does not undo its renames.
+  void flushDirectories();
+
+  // Directories held open at once; a further one flushes the oldest first.
+  static constexpr size_t kMaxDirectories = 16;
+
+ private:
+  friend class FileReplacer;
+  struct Directory {
+    int fd;
+    dev_t dev;
+    ino_t ino;
+  };
+
+  // Takes the readable descriptor of a directory a rename changed.
+  void renamedIn(int fd, const struct stat& dir);
+
+  mode_t umask_;
+  bool fileSizeLimited_;
+  Directory pending_[kMaxDirectories] = {};
+  size_t count_ = 0;
+};
+
 class FileReplacer {
  public:
   FileReplacer() = default;
+  // A replacement that is one output of `batch`.
+  explicit FileReplacer(OutputBatch& batch) : batch_(&batch) {}
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   ~FileReplacer();
@@ -87,7 +133,8 @@ class FileReplacer {
   bool commit(const uint8_t* bytes, size_t size);
 
   // The path that is replaced: where `path` leads after following links.
-  const std::string& target() const { return targetPath_; }
+  // Worked out when asked for, so it is asked for before commit().
+  const std::string& target() const;
 
   // True when open() found the existing file `st` describes (same device and
   // inode), such as an input the run must not overwrite.
@@ -97,14 +144,20 @@ class FileReplacer {
   enum class Method { None, Rename, InPlace, Direct };
 
   void discard();
+  const struct stat* directoryStat();
+  bool isMountPoint();
   bool prepareRename();
   bool commitRename(const uint8_t* bytes, size_t size);
   bool commitInPlace(const uint8_t* bytes, size_t size);
   bool commitDirect(const uint8_t* bytes, size_t size);
 
+  OutputBatch* batch_ = nullptr;
   std::string path_;
-  std::string targetPath_;
+  mutable std::string targetPath_;
+  mutable bool described_ = true;  // targetPath_ is the text target() gives
   Target target_;
+  struct stat dirStat_ {};
+  bool dirStatKnown_ = false;
   Method method_ = Method::None;
   bool forUpdate_ = false;
   int tempFd_ = -1;

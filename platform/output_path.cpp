@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,14 +67,41 @@ bool readLink(int dirFd, const std::string& name, std::string& target) {
 // The protected-symlinks rule for a link owned by `linkOwner` in `dirFd`.
 bool mayFollow(int dirFd, uid_t linkOwner) {
   struct stat dir;
-  if (fstat(dirFd, &dir) != 0) return false;
+  if (fstatat(dirFd, "", &dir, AT_EMPTY_PATH) != 0) return false;
   const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
   return !shared || linkOwner == geteuid() || linkOwner == dir.st_uid;
 }
 
-int openDir(int at, const char* name) { return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC); }
+constexpr int kReadableDir = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kPathDir = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Opens a directory that is known to be one ("/", ".", "..", or a name just
+// looked at): for reading where it allows, else as a bare path descriptor.
+int openKnownDir(int at, const char* name, bool& readable) {
+  int fd = openat(at, name, kReadableDir);
+  readable = fd >= 0;
+  return fd >= 0 ? fd : openat(at, name, kPathDir);
+}
 
 }  // namespace
+
+bool lookUpName(int dirFd, const char* name, NameEntry& entry) {
+  entry = NameEntry();
+  struct statx sx;
+  if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO,
+            &sx) != 0)
+    return false;
+  entry.exists = true;
+  entry.mode = sx.stx_mode;
+  entry.uid = sx.stx_uid;
+  entry.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  entry.ino = sx.stx_ino;
+#ifdef STATX_ATTR_MOUNT_ROOT
+  entry.mountRootKnown = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0;
+  entry.mountRoot = entry.mountRootKnown && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+#endif
+  return true;
+}
 
 OutputLocation::~OutputLocation() { reset(); }
 
@@ -82,6 +110,7 @@ void OutputLocation::reset() {
   dirFd = -1;
   dirReadable = false;
   name.clear();
+  found = NameEntry();
 }
 
 bool locateOutput(const std::string& path, OutputLocation& where) {
@@ -90,8 +119,15 @@ bool locateOutput(const std::string& path, OutputLocation& where) {
 
   std::vector<std::string> pending;
   pushNames(path, pending);
-  Fd dir(openDir(AT_FDCWD, path[0] == '/' ? "/" : "."));
-  if (dir.get() < 0) return false;
+  // No descriptor stands for the working directory: a relative walk starts
+  // there through AT_FDCWD.
+  Fd dir;
+  bool readable = false;
+  auto here = [&dir] { return dir.get() >= 0 ? dir.get() : AT_FDCWD; };
+  if (path[0] == '/') {
+    dir.reset(openKnownDir(AT_FDCWD, "/", readable));
+    if (dir.get() < 0) return false;
+  }
   int links = 0;
 
   while (!pending.empty()) {
@@ -100,42 +136,61 @@ bool locateOutput(const std::string& path, OutputLocation& where) {
     const bool last = pending.empty();
     if (name == "." || name == "..") {
       if (last) return false;
-      if (name == "..") dir.reset(openDir(dir.get(), ".."));
-      if (dir.get() < 0) return false;
+      if (name == "..") {
+        dir.reset(openKnownDir(here(), "..", readable));
+        if (dir.get() < 0) return false;
+      }
       continue;
     }
 
-    struct stat st;
-    if (fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!last) {
+      // Most middle names are directories that open for reading at once.
+      int fd = openat(here(), name.c_str(), kReadableDir);
+      if (fd >= 0) {
+        dir.reset(fd);
+        readable = true;
+        continue;
+      }
+      if (errno == ENOENT) return false;
+    }
+    NameEntry entry;
+    if (!lookUpName(here(), name.c_str(), entry)) {
       if (errno != ENOENT || !last) return false;
       where.name = name;  // a file still to be created
       break;
     }
-    if (S_ISLNK(st.st_mode)) {
+    if (S_ISLNK(entry.mode)) {
       std::string target;
-      if (++links > kMaxLinks || !mayFollow(dir.get(), st.st_uid) ||
-          !readLink(dir.get(), name, target))
+      if (++links > kMaxLinks || !mayFollow(here(), entry.uid) || !readLink(here(), name, target))
         return false;
       // A link whose text ends in "/" names a directory, never an output.
       if (last && target.back() == '/') return false;
       pushNames(target, pending);
       if (pending.empty()) return false;  // the link reads "/"
-      if (target[0] == '/') dir.reset(openDir(AT_FDCWD, "/"));
-      if (dir.get() < 0) return false;
+      if (target[0] == '/') {
+        dir.reset(openKnownDir(AT_FDCWD, "/", readable));
+        if (dir.get() < 0) return false;
+      }
       continue;
     }
     if (last) {
       where.name = name;
+      where.found = entry;
       break;
     }
-    if (!S_ISDIR(st.st_mode)) return false;
-    dir.reset(openat(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A directory that does not open for reading.
+    if (!S_ISDIR(entry.mode)) return false;
+    dir.reset(openat(here(), name.c_str(), kPathDir));
+    readable = false;
     if (dir.get() < 0) return false;
   }
 
   // A readable descriptor lets the directory be flushed after a rename.
-  int readable = openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  where.dirReadable = readable >= 0;
-  where.dirFd = readable >= 0 ? readable : dir.release();
+  if (dir.get() < 0) {
+    dir.reset(openKnownDir(AT_FDCWD, ".", readable));
+    if (dir.get() < 0) return false;
+  }
+  where.dirReadable = readable;
+  where.dirFd = dir.release();
   return true;
 }

@@ -20,9 +20,36 @@
 // replace a file its planter could not write. A walk also fails on a missing
 // or non-directory middle name, more than 40 links, a path ending in "/",
 // "." or "..", and an empty path.
+//
+// A relative walk starts at the working directory itself (AT_FDCWD), so the
+// common path "dir/name" costs one open for "dir" and one look at "name".
+// Each directory is opened for reading where it allows, else as a bare path
+// descriptor (O_PATH); a middle name is looked at (statx) only when it does
+// not open as a directory that way, to tell a link, a non-directory and an
+// unreadable directory apart.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+
+// What a directory holds under a name, the name not followed when it is a
+// link.
+struct NameEntry {
+  bool exists = false;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  // Whether something is mounted on the file, when the file system can tell
+  // (statx's STATX_ATTR_MOUNT_ROOT).
+  bool mountRootKnown = false;
+  bool mountRoot = false;
+};
+
+// Looks at `name` in `dirFd` (AT_FDCWD for the working directory). False with
+// errno set when it cannot; `entry.exists` is then false.
+bool lookUpName(int dirFd, const char* name, NameEntry& entry);
 
 struct OutputLocation {
   OutputLocation() = default;
@@ -38,6 +65,8 @@ struct OutputLocation {
   // The last name: never a symbolic link, ".", "..", or empty. The file may
   // not exist yet.
   std::string name;
+  // What the walk found under `name` when it got there.
+  NameEntry found;
 };
 
 // Walks `path`; false when the walk fails (see above).

@@ -33,10 +33,6 @@ bool descriptorNamed(const std::string& path, int& fd) {
   return false;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool openDescriptor(int named, Target& target) {
   int flags = fcntl(named, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
@@ -64,8 +60,14 @@ int openFile(const std::string& path, OpenPurpose purpose, bool& writable) {
       fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
   }
-  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+// O_NONBLOCK only kept the open from waiting; a device or FIFO is then
+// written the ordinary way. (For a regular file the flag has no effect.)
+void clearNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 bool lockFile(int fd) {
@@ -74,11 +76,10 @@ bool lockFile(int fd) {
   return true;
 }
 
-// True when the walk of `path` ends at the file `st` describes.
-bool stillNames(const OutputLocation& where, const struct stat& st) {
-  struct stat now;
-  return fstatat(where.dirFd, where.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sameFile(now, st);
+// True when what the walk found under its last name is the file `st`
+// describes.
+bool names(const NameEntry& entry, const struct stat& st) {
+  return entry.exists && entry.dev == st.st_dev && entry.ino == st.st_ino;
 }
 
 bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool& again) {
@@ -88,11 +89,13 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     return openDescriptor(named, target);
   if (!locateOutput(path, target.where)) return false;
 
+  OutputLocation& where = target.where;
   target.fd = openFile(path, purpose, target.writable);
   if (target.fd < 0) {
     if (errno != ENOENT || purpose == OpenPurpose::Update) return false;
-    struct stat st;
-    if (fstatat(target.where.dirFd, target.where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // The walk found a file the kernel did not: look again.
+    NameEntry now;
+    if (where.found.exists && lookUpName(where.dirFd, where.name.c_str(), now)) {
       again = true;  // it appeared meanwhile
       return false;
     }
@@ -102,16 +105,23 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   if (fstat(target.fd, &target.st) != 0) return false;
   if (!S_ISREG(target.st.st_mode)) {
     if (purpose == OpenPurpose::Update || S_ISDIR(target.st.st_mode)) return false;
+    clearNonBlocking(target.fd);
     target.kind = TargetKind::Device;
     return true;
   }
   // The walk must reach the file the kernel opened, before and after the lock.
-  if (!stillNames(target.where, target.st)) {
+  if (!names(where.found, target.st)) {
     again = true;
     return false;
   }
-  if (!lockFile(target.fd) || !locateOutput(path, target.where)) return false;
-  if (!stillNames(target.where, target.st)) {
+  if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
+    // Granted at once: the name is looked at again in the directory the walk
+    // just found (a failed look leaves `found` empty).
+    lookUpName(where.dirFd, where.name.c_str(), where.found);
+  } else if (!lockFile(target.fd) || !locateOutput(path, where)) {
+    return false;
+  }
+  if (!names(where.found, target.st)) {
     again = true;
     return false;
   }

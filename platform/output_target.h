@@ -21,9 +21,10 @@
 // in and must reach the same file.
 //
 // The lock: an exclusive flock() on the regular file, waited for without a
-// time limit. After it is granted the path is walked again; when it no
-// longer names the locked file (another run renamed a new file over it
-// meanwhile) the file is opened and locked again. The lock lives on the open
+// time limit. When it is granted at once, the name is looked at again in the
+// directory the walk found; when the run had to wait, the whole path is
+// walked again. When it no longer names the locked file (another run renamed
+// a new file over it meanwhile) the file is opened and locked again. The lock lives on the open
 // file, so it is held until the Target closes it, which a replacement does
 // only after its rename: a run that waited always reads the file the previous
 // run left. Runs that add to one file therefore take turns and lose nothing.

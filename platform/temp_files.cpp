@@ -56,10 +56,13 @@ void installHandlers() {
 void makeName(char (&name)[kTempNameBytes]) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long counter = 0;
+  // The tools never fork; and a name that two processes would share only
+  // makes the O_EXCL create try again.
+  static const pid_t pid = getpid();
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                           (static_cast<unsigned long long>(getpid()) << 20) ^
+                           (static_cast<unsigned long long>(pid) << 20) ^
                            (++counter * 0x9E3779B97F4A7C15ull);
   std::memcpy(name, kPrefix, sizeof kPrefix - 1);
   for (int i = 0; i < kRandomLetters; ++i) {
@@ -116,7 +119,9 @@ void dropTemporary(int dirFd, const char* name) {
   if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
 }
 
+// No signals need blocking here: clearing the flag is one store the handler
+// sees whole, and a handler that runs just before it only tries to remove a
+// name that no longer exists.
 void forgetTemporary(int dirFd, const char* name) {
-  StopSignalsBlocked blocked;
   if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
 }

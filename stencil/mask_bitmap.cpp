@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "byte_buffer.h"
-#include "file_replace.h"
 
 bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
   const uint32_t width = record.width, height = record.height;
@@ -46,10 +45,10 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
   return true;
 }
 
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record,
-                     const struct stat& keep) {
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep,
+                     OutputBatch& batch) {
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;
-  FileReplacer out;
+  FileReplacer out(batch);
   return out.open(fileName) && !out.isFile(keep) && out.commit(file.data(), file.size());
 }

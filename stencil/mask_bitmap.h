@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_replace.h"
 #include "mask_file.h"
 
 // The pixel rows of one bitmap must stay below this many bytes.
@@ -19,8 +20,8 @@ constexpr uint32_t kMaskBitmapHeaderBytes = 62;
 // The whole bitmap file of `record`; false when its rows would not fit.
 bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 
-// Builds the bitmap and replaces `fileName` with it; false on any failure,
-// and when `fileName` leads to the file `keep` describes (the mask file being
-// read), which is then left untouched.
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record,
-                     const struct stat& keep);
+// Builds the bitmap and replaces `fileName` with it, as one output of
+// `batch`; false on any failure, and when `fileName` leads to the file `keep`
+// describes (the mask file being read), which is then left untouched.
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep,
+                     OutputBatch& batch);

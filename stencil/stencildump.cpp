@@ -46,11 +46,15 @@ int main(int argc, char** argv) {
   }
   file.close();
 
+  // Up to 255 bitmaps, usually in one directory: it is flushed once, after
+  // the last of them, and on a failure before the run ends.
+  OutputBatch bitmaps;
   for (unsigned i = 0; i < set.count(); ++i) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
-    if (!writeMaskBitmap(name, record, st)) {
+    if (!writeMaskBitmap(name, record, st, bitmaps)) {
+      bitmaps.flushDirectories();
       flushStandardOutput();
       return fail("ERR! generate mask image file\n");
     }
@@ -59,5 +63,6 @@ int main(int argc, char** argv) {
                 unsigned{record.srcX}, unsigned{record.srcY}, unsigned{record.destX},
                 unsigned{record.destY});
   }
+  bitmaps.flushDirectories();
   return finishStandardOutput(kName, 0);
 }

@@ -68,14 +68,17 @@ class OutputTargets : public testing::TestWithParam<WritingTool> {
     return path;
   }
 
-  // Runs the tool onto `output` and waits for it.
-  ToolResult run(const std::string& output, bool asNobody = false, long fileSizeLimit = -1) {
+  // Runs the tool onto `output` and waits for it; from `cwd`, or else from
+  // the inputs' folder.
+  ToolResult run(const std::string& output, bool asNobody = false, long fileSizeLimit = -1,
+                 const std::string& cwd = {}) {
+    const std::string from = cwd.empty() ? inputs() : cwd;
     // Pipes carry the output past a file size limit; another user's run
     // writes it to files.
     if (!asNobody)
-      return runTool(tool().tool, tool().arguments(inputs(), output), inputs(), fileSizeLimit);
+      return runTool(tool().tool, tool().arguments(inputs(), output), from, fileSizeLimit);
     Launch how;
-    how.cwd = inputs();
+    how.cwd = from;
     how.out = logs / "out";
     how.err = logs / "err";
     how.runAsNobody = true;
@@ -114,9 +117,9 @@ class OutputTargets : public testing::TestWithParam<WritingTool> {
 
   // The run failed as `report` says and changed nothing.
   void expectRefused(const std::string& output, const FailureReport& report, bool asNobody = false,
-                     long fileSizeLimit = -1) {
+                     long fileSizeLimit = -1, const std::string& cwd = {}) {
     Tree before = snapshot(dir.path());
-    ToolResult result = run(output, asNobody, fileSizeLimit);
+    ToolResult result = run(output, asNobody, fileSizeLimit, cwd);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, report.out);
     EXPECT_EQ(result.err, report.err);
@@ -223,6 +226,30 @@ TEST_P(OutputTargets, RewrittenInPlaceWhereRenameCannotReplace) {
   }
 }
 
+// A directory the caller may pass through or write to but not read is
+// walked through a bare path descriptor: in the middle of the path and as
+// the output's own directory, for a new file and for one that exists.
+TEST_P(OutputTargets, DirectoriesThatDoNotOpenForReading) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make folders another user cannot read";
+  std::string searchOnly = makeDir("search_only", 0711);
+  ASSERT_EQ(mkdir((searchOnly + "/open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod((searchOnly + "/open").c_str(), 0777), 0);
+  std::string writeOnly = makeDir("write_only", 0733);
+  for (const std::string& output : {searchOnly + "/open/new", writeOnly + "/new"}) {
+    SCOPED_TRACE(output);
+    for (const char* round : {"new file", "existing file"}) {
+      SCOPED_TRACE(round);
+      // A tool that adds to its output starts from the same file each time.
+      if (tool().needsExisting) {
+        writeFile(written(output), tool().existing);
+        ASSERT_EQ(chown(written(output).c_str(), kNobodyId, kNobodyId), 0);
+      }
+      expectWritten(run(output, true), written(output));
+      EXPECT_EQ(factsOf(written(output)).uid, kNobodyId);
+    }
+  }
+}
+
 // A full disk or a file size limit stops an in-place rewrite before any
 // byte changes.
 TEST_P(OutputTargets, InPlaceRewriteOnFullDiskChangesNothing) {
@@ -244,7 +271,9 @@ TEST_P(OutputTargets, InPlaceRewriteOnFullDiskChangesNothing) {
 }
 
 // Links in a sticky world-writable directory are followed only when their
-// owner is the caller or the directory's owner.
+// owner is the caller or the directory's owner: a link that is the output's
+// last name, one met in the working directory by a relative output, and a
+// link to a directory in the middle of the path.
 TEST_P(OutputTargets, LinksInStickyDirectoriesFollowTheProtectedRule) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to plant links of another user";
   std::string victims = makeDir("victims", 0777);
@@ -252,6 +281,7 @@ TEST_P(OutputTargets, LinksInStickyDirectoriesFollowTheProtectedRule) {
   std::string nobodySticky = makeDir("sticky_nobody", 01777);
   ASSERT_EQ(chown(nobodySticky.c_str(), kNobodyId, kNobodyId), 0);
 
+  enum class Via { LastName, WorkingDirectory, MiddleName };
   struct Case {
     const char* name;
     std::string linkDir;
@@ -259,31 +289,56 @@ TEST_P(OutputTargets, LinksInStickyDirectoriesFollowTheProtectedRule) {
     bool asNobody;
     bool dangling;
     bool followed;
+    Via via;
   };
   const Case cases[] = {
-      {"planted_by_another_user", rootSticky, kNobodyId, false, false, false},
-      {"dangling_planted_by_another_user", rootSticky, kNobodyId, false, true, false},
-      {"owned_by_the_caller", rootSticky, 0, false, false, true},
-      {"owned_by_the_directory_owner", nobodySticky, kNobodyId, false, false, true},
-      {"unprivileged_caller_owns_it", rootSticky, kNobodyId, true, false, true},
+      {"planted_by_another_user", rootSticky, kNobodyId, false, false, false, Via::LastName},
+      {"dangling_planted_by_another_user", rootSticky, kNobodyId, false, true, false,
+       Via::LastName},
+      {"owned_by_the_caller", rootSticky, 0, false, false, true, Via::LastName},
+      {"owned_by_the_directory_owner", nobodySticky, kNobodyId, false, false, true, Via::LastName},
+      {"unprivileged_caller_owns_it", rootSticky, kNobodyId, true, false, true, Via::LastName},
+      {"planted_in_the_working_directory", rootSticky, kNobodyId, false, false, false,
+       Via::WorkingDirectory},
+      {"caller_owns_it_in_the_working_directory", rootSticky, 0, false, false, true,
+       Via::WorkingDirectory},
+      {"folder_link_planted_by_another_user", rootSticky, kNobodyId, false, false, false,
+       Via::MiddleName},
+      {"folder_link_owned_by_the_caller", rootSticky, 0, false, false, true, Via::MiddleName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // beastpack finds the pictures its definition names from the working
+    // directory, so it runs only from the inputs' folder.
+    if (c.via == Via::WorkingDirectory && tool().tool == "beastpack") continue;
     std::string victim = victims + "/" + c.name;
     if (!c.dangling) {
       writeFile(written(victim), tool().existing);
       ASSERT_EQ(chown(written(victim).c_str(), c.asNobody ? kNobodyId : 0, 0), 0);
     }
-    std::string output = c.linkDir + "/" + c.name;
-    ASSERT_EQ(symlink(written(victim).c_str(), written(output).c_str()), 0);
-    ASSERT_EQ(lchown(written(output).c_str(), c.linkOwner, c.linkOwner), 0);
+    // The link, and the output that leads through it.
+    std::string link = written(c.linkDir + "/" + c.name), output = c.linkDir + "/" + c.name, cwd;
+    switch (c.via) {
+      case Via::LastName: ASSERT_EQ(symlink(written(victim).c_str(), link.c_str()), 0); break;
+      case Via::WorkingDirectory:
+        ASSERT_EQ(symlink(written(victim).c_str(), link.c_str()), 0);
+        output = c.name;
+        cwd = c.linkDir;
+        break;
+      case Via::MiddleName:
+        link = c.linkDir + "/" + c.name + "_folder";
+        ASSERT_EQ(symlink(victims.c_str(), link.c_str()), 0);
+        output = link + "/" + c.name;
+        break;
+    }
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
     if (c.followed) {
-      expectWritten(run(output, c.asNobody), written(victim));
+      expectWritten(run(output, c.asNobody, -1, cwd), written(victim));
       struct stat st;
-      ASSERT_EQ(lstat(written(output).c_str(), &st), 0);
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
       EXPECT_TRUE(S_ISLNK(st.st_mode));
     } else {
-      expectRefused(output, tool().openFailure, c.asNobody);
+      expectRefused(output, tool().openFailure, c.asNobody, -1, cwd);
       EXPECT_FALSE(c.dangling && fileExists(written(victim)));
     }
   }

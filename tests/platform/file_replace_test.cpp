@@ -1,5 +1,6 @@
 // Whole-file replacement: the target is either the new bytes or untouched,
 // with no temporary left behind either way.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -7,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "file_replace.h"
 #include "tool_run.h"
@@ -19,6 +22,26 @@ mode_t modeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
+}
+
+// How many descriptors of this process stand for the directory `path`.
+size_t descriptorsOf(const std::string& path) {
+  size_t count = 0;
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return 0;
+  while (dirent* entry = readdir(fds)) {
+    char text[PATH_MAX];
+    std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    ssize_t n = readlink(link.c_str(), text, sizeof text);
+    if (n > 0 && std::string(text, static_cast<size_t>(n)) == path) ++count;
+  }
+  closedir(fds);
+  return count;
+}
+
+bool writeIn(OutputBatch& batch, const std::string& path, const Bytes& bytes) {
+  FileReplacer out(batch);
+  return out.open(path) && out.commit(bytes.data(), bytes.size());
 }
 }  // namespace
 
@@ -155,4 +178,45 @@ TEST(FileReplace, UpdateNeedsARegularFileAndHoldsTheLockUntilCommit) {
   EXPECT_TRUE(out.commit(kNew.data(), kNew.size()));
   EXPECT_FALSE(lockedElsewhere());
   EXPECT_EQ(readFile(dir / "t"), kNew);
+}
+
+// A batch keeps one descriptor of each directory its renames changed, until
+// it flushes them; the files themselves are in place at once.
+TEST(FileReplace, BatchHoldsEachDirectoryOnceUntilItFlushes) {
+  TempDir a, b;
+  writeFile(a / "old", std::string("old"));
+  mode_t old = umask(027);
+  auto batch = std::make_unique<OutputBatch>();
+  umask(old);  // new files take the umask the batch was made with
+  for (const std::string& path : {a / "1", a / "2", b / "1", a / "old", a / "1"})
+    EXPECT_TRUE(writeIn(*batch, path, kNew)) << path;
+  EXPECT_EQ(a.list(), (std::vector<std::string>{"1", "2", "old"}));
+  EXPECT_EQ(b.list(), (std::vector<std::string>{"1"}));
+  for (const std::string& path : {a / "1", a / "2", a / "old", b / "1"})
+    EXPECT_EQ(readFile(path), kNew) << path;
+  EXPECT_EQ(modeOf(a / "2"), 0640u);
+  EXPECT_EQ(descriptorsOf(a.path()), 1u);
+  EXPECT_EQ(descriptorsOf(b.path()), 1u);
+  batch->flushDirectories();
+  EXPECT_EQ(descriptorsOf(a.path()), 0u);
+  EXPECT_EQ(descriptorsOf(b.path()), 0u);
+
+  // More directories than it holds: the oldest are flushed and let go.
+  constexpr size_t kDirs = OutputBatch::kMaxDirectories + 4;
+  std::vector<std::string> dirs;
+  for (size_t i = 0; i < kDirs; ++i) {
+    dirs.push_back(a / ("d" + std::to_string(i)));
+    ASSERT_EQ(mkdir(dirs.back().c_str(), 0755), 0);
+    EXPECT_TRUE(writeIn(*batch, dirs.back() + "/f", kNew));
+  }
+  size_t held = 0;
+  for (size_t i = 0; i < kDirs; ++i) {
+    EXPECT_EQ(readFile(dirs[i] + "/f"), kNew);
+    const size_t count = descriptorsOf(dirs[i]);
+    EXPECT_EQ(count, i < kDirs - OutputBatch::kMaxDirectories ? 0u : 1u) << dirs[i];
+    held += count;
+  }
+  EXPECT_EQ(held, OutputBatch::kMaxDirectories);
+  batch.reset();  // a batch that goes away flushes what it holds
+  for (const std::string& dir : dirs) EXPECT_EQ(descriptorsOf(dir), 0u) << dir;
 }
