@@ -1,5 +1,6 @@
 #include "mask_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,17 +84,24 @@ void packMaskBits(const MaskPlacement& p, const IndexImage& image, int detection
   } else if (p.tool == MaskTool::Stencilgen3) {
     originX = (width - image.width + p.divideModFactor) / 2;
   }
+  // The columns that sample the image: 0 <= originX + c < image width, and
+  // for stencilgen2 c < srcWidth as well; the others keep their 0 bits.
+  int64_t firstColumn = std::max<int64_t>(0, -originX);
+  int64_t endColumn = std::min<int64_t>(width, int64_t{image.width} - originX);
+  if (p.tool == MaskTool::Stencilgen2) endColumn = std::min<int64_t>(endColumn, p.srcWidth);
   for (int64_t r = 0; r < height; ++r) {
     const int64_t y = originY + r;
     if (y >= image.height) continue;
     uint8_t* row = bits + r * rowBytes;
-    for (int64_t c = 0; c < width; ++c) {
-      const int64_t x = originX + c;
-      if (x < 0 || x >= image.width) continue;
-      if (p.tool == MaskTool::Stencilgen2 && c >= p.srcWidth) continue;
-      if (image.indexAt(static_cast<int32_t>(x), static_cast<int32_t>(y)) != detection)
-        row[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+    if (image.pixels.data == nullptr) {
+      // No pixels read as index 0.
+      for (int64_t c = firstColumn; c < endColumn; ++c)
+        if (detection != 0) row[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+      continue;
     }
+    const uint8_t* pixels = image.pixels.data + y * image.width;
+    for (int64_t c = firstColumn; c < endColumn; ++c)
+      if (pixels[originX + c] != detection) row[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
   }
 }
 
