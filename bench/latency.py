@@ -107,6 +107,14 @@ def main():
            lambda d: [tool("beastpack"), os.path.join(d, "amg.bin"), i("beast-typical.ini")])
     writer("beastpack+", "beastpack largest: 4 pictures of 496x255",
            lambda d: [tool("beastpack"), os.path.join(d, "amgl.bin"), i("beast-largest.ini")])
+    writer("tiledump", "tiledump typical: 320x200 picture to BMP",
+           lambda d: [tool("tiledump"), i("picture-typical.pic"), pal, os.path.join(d, "td.bmp")])
+    writer("tiledump+", "tiledump largest: 320x639 picture to PNG",
+           lambda d: [tool("tiledump"), i("picture-largest.pic"), pal, os.path.join(d, "tdl.png")])
+    writer("beastdump", "beastdump typical: 4 pictures of 64x64",
+           lambda d: [tool("beastdump"), i("monster-typical.bin"), os.path.join(d, "bd")])
+    writer("beastdump+", "beastdump largest: 4 pictures of 496x255",
+           lambda d: [tool("beastdump"), i("monster-largest.bin"), os.path.join(d, "bdl")])
     ids = [str(n) for n in range(1, 10)]
     writer("schemegen", "schemegen typical: new file, 2 + 2 ornate IDs",
            lambda d: [tool("schemegen"), os.path.join(d, "s.bin"), "new"] + ids + ["(", "10", "11", ")", "(", "12", "13", ")"])
@@ -137,8 +145,9 @@ def main():
 
     if baseline:
         for cid, label, prepare, argv, kind, compare in list(commands):
-            if kind != "disk" and os.path.dirname(argv[0]) == bin_dir:
-                add("was:" + cid, label, [os.path.join(baseline, os.path.basename(argv[0]))] + argv[1:], "baseline",
+            was = os.path.join(baseline, os.path.basename(argv[0]))
+            if kind != "disk" and os.path.dirname(argv[0]) == bin_dir and os.path.exists(was):
+                add("was:" + cid, label, [was] + argv[1:], "baseline",
                     None, prepare)
 
     # Every command runs in the inputs folder (beastpack finds its pictures
@@ -235,8 +244,13 @@ def main():
             lines.append(f"  {part:5.3f}  {median[cid]:7.2f} ms  +{above:6.2f}  CPU {cpu_ms[cid]:6.2f} ms{before}  "
                          f"{'#' * int(round(above * scale))}")
         first, last = cpu_ms[cids[0]] - cpu_floor, cpu_ms[cids[-1]] - cpu_floor
-        growth_ratio = last / first if first > 0 else float("inf")
-        lines.append(f"  8x the input costs {growth_ratio:.1f}x the CPU time above the floor's (linear: at most 8x)")
+        if first >= 0.1:
+            lines.append(f"  8x the input costs {last / first:.1f}x the CPU time above the floor's "
+                         "(linear: at most 8x)")
+        else:
+            # A ratio to a cost lost in the floor's own noise would say nothing.
+            lines.append(f"  1/8 of the input costs within 0.1 ms of the floor's CPU time, the whole "
+                         f"{max(0.0, last):.2f} ms above it: too little to take a ratio of")
         lines.append("")
 
     text = "\n".join(lines) + "\n"

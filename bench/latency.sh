@@ -25,7 +25,7 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF \
   -DTARNWICK_MICROBENCH=ON >/dev/null
 cmake --build "$build" -j2 --target stencilgen stencilgen2 stencilgen3 stencildump tilegen tilegen2 \
-  beastpack schemegen schemedump veskc latency_floor latency_inputs
+  tiledump beastpack beastdump schemegen schemedump veskc latency_floor latency_inputs
 if grep -q tarnwick_microbench "$build/build.ninja"; then
   cmake --build "$build" -j2 --target tarnwick_microbench
 fi
@@ -34,6 +34,15 @@ inputs=$(mktemp -d /dev/shm/tarnwick-latency.XXXXXX)
 disk=$(mktemp -d "$PWD/$build/latency-disk.XXXXXX")
 trap 'rm -rf "$inputs" "$disk"' EXIT
 "$build/bin/latency_inputs" "$inputs" "$build/bin/veskc"
+# The dump tools read what the generators write.
+bin="$PWD/$build/bin"
+(
+  cd "$inputs"
+  "$bin/tilegen" picture-typical.pic image-320x200.bmp palette.pal >/dev/null
+  "$bin/tilegen" picture-largest.pic image-320x639.bmp palette.pal >/dev/null
+  "$bin/beastpack" monster-typical.bin beast-typical.ini >/dev/null
+  "$bin/beastpack" monster-largest.bin beast-largest.ini >/dev/null
+)
 
 /usr/bin/python3 bench/latency.py "$build/bin" "$inputs" "$disk" bench/results "$name" "$rounds" $baseline
 

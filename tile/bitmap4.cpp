@@ -25,8 +25,7 @@ std::vector<uint8_t> buildBitmap4(const IndexGrid& grid, const ColorTable& color
   }
   for (uint32_t y = 0; y < grid.height; ++y) {
     uint8_t* row = &file[kBitmap4HeaderBytes + size_t{grid.height - 1 - y} * rowBytes];
-    for (uint32_t x = 0; x < grid.width; ++x)
-      row[x / 2] |= static_cast<uint8_t>((grid.at(x, y) & 0x0F) << (x % 2 == 0 ? 4 : 0));
+    packIndexPairs(&grid.indices[size_t{y} * grid.width], grid.width, row);
   }
   return file;
 }

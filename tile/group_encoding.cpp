@@ -20,12 +20,19 @@ void encodeGroup(const uint8_t indices[kGroupPixels], uint8_t out[kGroupBytes]) 
   }
 }
 
+// Decoding runs the other way: a plane byte copied into all eight bytes of a
+// word and masked with bit 7 - j in byte j leaves each byte 0 or a single
+// bit; adding 0x7F to every byte (no carry can leave a byte) sets its bit 7
+// exactly when that bit was there, which shifts down to 0 or 1 per pixel.
 void decodeGroup(const uint8_t group[kGroupBytes], uint8_t indices[kGroupPixels]) {
-  for (int column = 0; column < kGroupPixels; ++column) {
-    const int half = column / 8, bit = 7 - column % 8;
-    uint8_t index = 0;
-    for (int plane = 0; plane < 4; ++plane)
-      index |= static_cast<uint8_t>(((group[2 * plane + half] >> bit) & 1) << plane);
-    indices[column] = index;
+  constexpr uint64_t kEveryByte = 0x0101010101010101u;
+  constexpr uint64_t kBitPerByte = 0x0102040810204080u;  // bit 7 - j in byte j
+  for (int half = 0; half < 2; ++half) {
+    uint64_t pixels = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      const uint64_t picked = (group[2 * plane + half] * kEveryByte) & kBitPerByte;
+      pixels |= (((picked + 0x7F * kEveryByte) >> 7) & kEveryByte) << plane;
+    }
+    for (int j = 0; j < 8; ++j) indices[8 * half + j] = static_cast<uint8_t>(pixels >> (8 * j));
   }
 }

@@ -3,6 +3,13 @@
 
 #include "group_encoding.h"
 
+void packIndexPairs(const uint8_t* indices, uint32_t width, uint8_t* out) {
+  uint32_t x = 0;
+  for (; x + 1 < width; x += 2)
+    out[x / 2] = static_cast<uint8_t>((indices[x] & 0x0F) << 4 | (indices[x + 1] & 0x0F));
+  if (x < width) out[x / 2] = static_cast<uint8_t>((indices[x] & 0x0F) << 4);
+}
+
 IndexGrid decodePlanarRows(const uint8_t* rows, uint32_t width, uint32_t height) {
   IndexGrid grid;
   grid.width = width;

@@ -1,5 +1,6 @@
 // Building a palette PNG in memory: the rows packed and filtered (filter 0),
-// compressed at zlib's best level in one IDAT chunk.
+// compressed at zlib's default level in one IDAT chunk. (The best level takes
+// four times as long on a 320 x 639 picture to save a few hundred bytes.)
 #include "palette_png.h"
 
 #include <zlib.h>
@@ -29,13 +30,12 @@ bool buildPalettePng(const IndexGrid& grid, const ColorTable& colors, std::vecto
   std::vector<uint8_t> rows((rowBytes + 1) * grid.height, 0);
   for (uint32_t y = 0; y < grid.height; ++y) {
     uint8_t* row = &rows[y * (rowBytes + 1) + 1];  // after the filter byte 0
-    for (uint32_t x = 0; x < grid.width; ++x)
-      row[x / 2] |= static_cast<uint8_t>((grid.at(x, y) & 0x0F) << (x % 2 == 0 ? 4 : 0));
+    packIndexPairs(&grid.indices[size_t{y} * grid.width], grid.width, row);
   }
   uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
   std::vector<uint8_t> packed(packedSize);
   if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                Z_BEST_COMPRESSION) != Z_OK)
+                Z_DEFAULT_COMPRESSION) != Z_OK)
     return false;
   packed.resize(packedSize);
 

@@ -1,15 +1,18 @@
 // Whole steps of a picture tool on a 320 x 200 picture: loading a 24-bit BMP
 // file into palette indices (the file mapped and mapped row by row), mapping
-// an already decoded picture, the planar encoding of a picture file and the
-// packing of mask bits.
+// an already decoded picture, the planar encoding of a picture file and its
+// decoding back into indices as the exposers write them out, and the packing
+// of mask bits.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "bitmap4.h"
 #include "byte_buffer.h"
 #include "decoded_image.h"
+#include "index_grid.h"
 #include "index_image.h"
 #include "mask_generator.h"
 #include "picture_file.h"
@@ -67,6 +70,20 @@ void BM_EncodePicture(benchmark::State& state) {
   }
 }
 
+// The exposers' path: planar rows back into indices, then a 4-bit bitmap.
+void BM_DecodeToBitmap4(benchmark::State& state) {
+  const IndexImage image = sceneImage();
+  static uint8_t buffer[kPictureFileBufferSize];
+  ByteBuffer out = makeByteBuffer(buffer, kPictureFileBufferSize);
+  encodePicture(image, 0, out);
+  const uint8_t* rows = buffer + 4;  // after the stored width
+  const ColorTable colors{};
+  for (auto _ : state) {
+    IndexGrid grid = decodePlanarRows(rows, 320, 200);
+    benchmark::DoNotOptimize(buildBitmap4(grid, colors));
+  }
+}
+
 void BM_PackMaskBits(benchmark::State& state) {
   const IndexImage image = sceneImage();
   MaskPlacement placement;
@@ -83,4 +100,5 @@ void BM_PackMaskBits(benchmark::State& state) {
 BENCHMARK(BM_LoadIndexImage);
 BENCHMARK(BM_MapDecodedImage);
 BENCHMARK(BM_EncodePicture);
+BENCHMARK(BM_DecodeToBitmap4);
 BENCHMARK(BM_PackMaskBits);
