@@ -21,6 +21,7 @@ import json
 import os
 import statistics
 import subprocess
+import random
 import sys
 import tempfile
 
@@ -166,9 +167,13 @@ def main():
             exported = os.path.join(scratch, f"round{r}.json")
             hyperfine = ["hyperfine", "-N", "--style", "none", "--warmup", "0", "--runs", str(RUNS_PER_ROUND),
                          "--export-json", exported]
-            for cid, _, prepare, argv, _, _ in commands:
+            # A new order each round: a command that always ran right after
+            # ImageMagick or cpp would always meet their cold caches.
+            order = list(commands)
+            random.Random(r).shuffle(order)
+            for cid, _, prepare, argv, _, _ in order:
                 hyperfine += ["--prepare", " ".join(prepare) if prepare else "true"]
-            for cid, _, prepare, argv, _, _ in commands:
+            for cid, _, prepare, argv, _, _ in order:
                 hyperfine += ["-n", cid, subprocess.list2cmdline(argv)]
             done = subprocess.run(hyperfine, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, cwd=inputs)
             if done.returncode != 0:
@@ -195,7 +200,7 @@ def main():
     cpu_ms = {cid: statistics.median(ts) * 1000.0 for cid, ts in cpu.items()}
     floor = median["floor"]
     lines = [f"Tarnwick latency: {name}", "",
-             f"Medians of {rounds * RUNS_PER_ROUND} runs per command, {rounds} interleaved rounds; "
+             f"Medians of {rounds * RUNS_PER_ROUND} runs per command, {rounds} interleaved rounds in shuffled orders; "
              "outputs on tmpfs unless 'on disk'.",
              "CPU ms: user + system time of the process (less disturbed by other load than the wall time).", ""]
     if baseline:
