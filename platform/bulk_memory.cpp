@@ -28,6 +28,7 @@ struct Region {
   uint8_t* start = nullptr;
   size_t used = 0;
   size_t newest = 0;  // where the newest block starts
+  size_t live = 0;    // blocks handed out and not yet freed
   bool tried = false;
 };
 
@@ -70,6 +71,7 @@ void* bulkAllocate(size_t bytes) {
     if (size <= kBulkRegionBytes - gRegion.used) {
       gRegion.newest = gRegion.used;
       gRegion.used += size;
+      ++gRegion.live;
       return gRegion.start + gRegion.newest;
     }
   }
@@ -82,10 +84,15 @@ void bulkFree(void* block, size_t bytes) {
     std::free(block);
     return;
   }
-  // Only the newest block's room can be handed out again. Its bytes are not
-  // cleared: the next block is written before it is read, as from malloc.
+  // The newest block's room, or the whole region once no block is left, can
+  // be handed out again. The bytes are not cleared: a new block is written
+  // before it is read, as one from malloc.
   const size_t offset = static_cast<size_t>(static_cast<uint8_t*>(block) - gRegion.start);
-  if (offset == gRegion.newest && offset + roundUp(bytes, kBlockAlignment) == gRegion.used) {
+  if (--gRegion.live == 0) {
+    gRegion.used = 0;
+  } else if (offset == gRegion.newest && offset + roundUp(bytes, kBlockAlignment) == gRegion.used) {
     gRegion.used = offset;
   }
 }
+
+size_t bulkRegionInUse() { return gRegion.used; }

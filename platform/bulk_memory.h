@@ -21,8 +21,10 @@
 // | any, in a build with AddressSanitizer| malloc, so the sanitizer sees every  |
 // |                                      | block's bounds                       |
 //
-// Freeing the newest block of the region gives its room back; an older one
-// stays used until the process ends (a run has a handful of such buffers).
+// Freeing the newest block of the region gives its room back, and so does
+// freeing the last block still in use; an older block's room otherwise stays
+// taken until then (a run has a handful of such buffers; a program that loops
+// over runs frees them all each time).
 // Where the kernel has no huge page to give (transparent huge pages off, or
 // memory too fragmented) the region's pages are ordinary ones and cost what
 // malloc's would. Not for use from more than one thread.
@@ -43,6 +45,9 @@ constexpr size_t kBulkRegionBytes = size_t{96} << 20;
 // Null only when malloc fails too.
 void* bulkAllocate(size_t bytes);
 void bulkFree(void* block, size_t bytes);
+
+// Bytes of the region taken by blocks (0 where malloc serves everything).
+size_t bulkRegionInUse();
 
 // The allocator of std::vector for such buffers.
 template <class T>

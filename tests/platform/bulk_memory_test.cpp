@@ -51,6 +51,17 @@ TEST(BulkMemory, LiveBlocksNeverShareBytesWhateverTheOrderOfFrees) {
   for (const Block& block : live) bulkFree(block.data, block.size);
 }
 
+// A program that loads one picture after another must not use up the region:
+// once every block is freed, in any order, it is free again.
+TEST(BulkMemory, TheRegionIsFreeAgainOnceEveryBlockIsFreed) {
+  for (int round = 0; round < 3; ++round) {
+    Block first = take(kBulkMinBytes * 2, 1), second = take(kBulkMinBytes, 2);
+    bulkFree(first.data, first.size);  // not the newest: its room stays taken
+    bulkFree(second.data, second.size);
+    EXPECT_EQ(bulkRegionInUse(), 0u) << round;
+  }
+}
+
 TEST(BulkMemory, VectorsGrowAndShrinkKeepingTheirBytes) {
   BulkBytes bytes;
   std::vector<uint8_t> plain;
