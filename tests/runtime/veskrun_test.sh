@@ -18,6 +18,10 @@ command -v gforth >/dev/null 2>&1 || { echo "gforth is not installed: skipped"; 
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# veskrun's scratch folders go to a folder of this run's own, so the check
+# that none stays behind does not see those of a test running beside it.
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -128,7 +132,7 @@ out=$(cd "$odd" && "$veskrun" "p \$x;.vesk" "-w \`id\`.fs" 2>&1) || true
 [ ! -e pwned ] && [ ! -e "$odd/pwned" ] || fail "a name was run by the shell"
 
 # Nothing of veskrun's scratch files stays behind.
-leftover=$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'veskrun.*' -newer "$work" 2>/dev/null | head -1)
+leftover=$(find "$TMPDIR" -maxdepth 1 -name 'veskrun.*' 2>/dev/null | head -1)
 [ -z "$leftover" ] || fail "scratch directory left behind: $leftover"
 }
 
