@@ -2,7 +2,6 @@
 // (and as a quick refusal), everything else is read in growing blocks.
 #include "input_file.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +13,6 @@ namespace {
 
 // The first block of an input whose size is not known in advance.
 constexpr size_t kFirstBlockBytes = size_t{64} << 10;
-
-// Makes room for `size` bytes and asks the kernel for all their pages in one
-// call: taking a large buffer's pages one fault at a time costs more than
-// reading the file into it (about 12 us a page on a virtual machine). Only a
-// speed-up: where the call is refused, the pages fault in as they are written.
-void prefault(BulkBytes& bytes, size_t size) {
-  if (size <= bytes.capacity()) return;
-  bytes.reserve(size);
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t start = reinterpret_cast<uintptr_t>(bytes.data());
-  const uintptr_t begin = (start + page - 1) & ~(page - 1);
-  const uintptr_t end = (start + size) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-}
 
 }  // namespace
 
@@ -81,7 +66,6 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
 
   size_t total = 0;
   for (;;) {
-    prefault(bytes, std::min(limit, total + block));
     bytes.resize(std::min(limit, total + block));
     bool failed = false;
     size_t n = readUpTo(file.get(), bytes.data() + total, bytes.size() - total, failed);

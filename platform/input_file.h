@@ -60,9 +60,9 @@ FileIdentity identityOf(const std::string& path);
 // True when both identities are known and name the same file.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
-// Reads the whole input at `path` into `bytes`, at most `cap` bytes. On any
-// result but Ok, `bytes` is empty. On Ok, `identity` (when given) is that of
-// the file read.
+// Reads the whole input at `path` into `bytes` (bulk memory: a large input
+// lands on the run's huge pages), at most `cap` bytes. On any result but Ok,
+// `bytes` is empty. On Ok, `identity` (when given) is that of the file read.
 InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
                         FileIdentity* identity = nullptr);
 
