@@ -19,6 +19,7 @@
 #include "input_file.h"
 #include "monster_reader.h"
 #include "palette.h"
+#include "run_files.h"
 #include "tool_frame.h"
 
 namespace {
@@ -81,7 +82,7 @@ int runBeastdump(int argc, char** argv) {
       std::fflush(stdout);
       return fail(kOutputFailure);
     }
-    std::printf("%s\n", outputs[i].name.c_str());
+    if (!outputWentThroughStandardOutput()) std::printf("%s\n", outputs[i].name.c_str());
   }
   return 0;
 }

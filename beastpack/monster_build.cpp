@@ -18,6 +18,7 @@
 #include "ini_file.h"
 #include "monster_file.h"
 #include "monster_picture.h"
+#include "run_files.h"
 #include "tool_frame.h"
 
 namespace {
@@ -55,6 +56,10 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   if (!def.back.empty()) header.presenceFlags |= kBackPresent;
   if (!def.attack.empty()) header.presenceFlags |= kAttackPresent;
 
+  // The pictures are read after the output is prepared; an output that is
+  // one of them is refused here, like one that is the definition file.
+  for (const std::string* picture : {&def.front, &def.side, &def.back, &def.attack})
+    if (!picture->empty()) noteRunInputPath(*picture);
   FileReplacer output;
   if (!output.open(outputPath)) return reportFailure("open output file for writing.");
 

@@ -30,13 +30,18 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
 
   // One row of the index grid at a time: the colour key around the picture's
   // columns, encoded straight into the row's place in the data.
+  // This failure has a message of its own, so the run's out-of-memory
+  // handler stands aside for these two allocations.
   std::vector<uint8_t> row;
+  const std::new_handler runHandler = std::set_new_handler(nullptr);
   try {
     row.resize(stored);
     picture.data.resize(static_cast<size_t>(picture.dataSize));
   } catch (const std::bad_alloc&) {
+    std::set_new_handler(runHandler);
     throw FailMem{};
   }
+  std::set_new_handler(runHandler);
   for (uint32_t r = 0; r < picture.height; ++r) {
     std::fill(row.begin(), row.end(), static_cast<uint8_t>(colorKey & 0x0F));
     const uint8_t* indices = image.indices.data() + static_cast<size_t>(r) * picture.width;

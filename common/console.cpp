@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "run_files.h"
 #include "tool_frame.h"
 
 int showUsage(std::string_view text) {
@@ -18,6 +19,8 @@ int fail(std::string_view message) {
 }
 
 int reportOk() {
+  // A file written through standard output is the whole stream.
+  if (outputWentThroughStandardOutput()) return 0;
   std::fputs("OK\n", stdout);
   flushStandardOutput();
   return 0;

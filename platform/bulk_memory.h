@@ -59,7 +59,12 @@ struct BulkAllocator {
   T* allocate(size_t n) {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
     void* block = bulkAllocate(n * sizeof(T));
-    if (block == nullptr) throw std::bad_alloc();
+    // A failure goes where operator new's goes: the run's new-handler
+    // (out_of_memory.h), else an exception.
+    if (block == nullptr) {
+      if (std::new_handler handler = std::get_new_handler()) handler();
+      throw std::bad_alloc();
+    }
     return static_cast<T*>(block);
   }
   void deallocate(T* block, size_t n) { bulkFree(block, n * sizeof(T)); }

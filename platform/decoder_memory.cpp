@@ -2,8 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
+
+// Memory the system refused (not the budget): the run's new-handler, when it
+// has one, ends the run as out of memory (out_of_memory.h); otherwise the
+// decoder sees the failure.
+void systemRefused() {
+  if (std::new_handler handler = std::get_new_handler()) handler();
+}
 
 // Each block starts with its size, kept in a header that preserves the
 // alignment malloc gives.
@@ -20,7 +28,10 @@ size_t& sizeOf(void* block) {
 void* decoderAllocate(size_t size) {
   if (size > kDecoderMemoryBudget - gLiveBytes) return nullptr;
   char* raw = static_cast<char*>(std::calloc(1, kHeaderBytes + size));
-  if (raw == nullptr) return nullptr;
+  if (raw == nullptr) {
+    systemRefused();
+    return nullptr;
+  }
   std::memcpy(raw, &size, sizeof size);
   gLiveBytes += size;
   return raw + kHeaderBytes;
@@ -32,7 +43,10 @@ void* decoderReallocate(void* block, size_t size) {
   if (size > old && size - old > kDecoderMemoryBudget - gLiveBytes) return nullptr;
   char* raw = static_cast<char*>(
       std::realloc(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + size));
-  if (raw == nullptr) return nullptr;
+  if (raw == nullptr) {
+    systemRefused();
+    return nullptr;
+  }
   std::memcpy(raw, &size, sizeof size);
   gLiveBytes = gLiveBytes - old + size;
   return raw + kHeaderBytes;

@@ -7,12 +7,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "run_files.h"
 
 namespace {
 
@@ -100,6 +106,51 @@ Reserve reserveSpace(int fd, off_t offset, size_t size) {
   return errno == EOPNOTSUPP || errno == ENOSYS ? Reserve::Unsupported : Reserve::Failed;
 }
 
+// Larger lists or values than these are not carried over (the file is then
+// rewritten in place, which keeps them).
+constexpr size_t kMaxAttributeList = size_t{64} << 10;
+constexpr size_t kMaxAttributeValue = size_t{64} << 10;
+
+// Gives `to` every extended attribute of `from`, POSIX ACLs included. False
+// when any one cannot be read or set.
+bool copyAttributes(int from, int to) {
+  ssize_t listSize = flistxattr(from, nullptr, 0);
+  if (listSize < 0) return errno == ENOTSUP;  // a file system without them
+  if (listSize == 0) return true;
+  if (static_cast<size_t>(listSize) > kMaxAttributeList) return false;
+  std::vector<char> list(static_cast<size_t>(listSize));
+  listSize = flistxattr(from, list.data(), list.size());
+  if (listSize < 0) return false;
+  std::vector<char> value(kMaxAttributeValue);
+  for (size_t at = 0; at < static_cast<size_t>(listSize);) {
+    const char* name = list.data() + at;
+    at += std::char_traits<char>::length(name) + 1;
+    ssize_t size = fgetxattr(from, name, value.data(), value.size());
+    if (size < 0 || fsetxattr(to, name, value.data(), static_cast<size_t>(size), 0) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Writes the first `size` bytes of the file back where they are, a block at
+// a time, so that every block of them, holes included, is allocated; a full
+// disk stops it with the contents unchanged (a hole reads as the zeros that
+// are written into it).
+bool allocateByRewriting(int fd, size_t size) {
+  constexpr size_t kBlock = size_t{64} << 10;
+  std::vector<uint8_t> block(std::min(size, kBlock));
+  for (size_t at = 0; at < size;) {
+    const size_t want = std::min(kBlock, size - at);
+    ssize_t n = pread(fd, block.data(), want, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (!writeAllAt(fd, block.data(), static_cast<size_t>(n), static_cast<off_t>(at)))
+      return false;
+    at += static_cast<size_t>(n);
+  }
+  return fdatasync(fd) == 0;
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -114,11 +165,110 @@ std::string describe(const OutputLocation& where, const std::string& fallback) {
   return (dir == "/" ? "" : dir) + "/" + where.name;
 }
 
+// Rewrites the open file `fd` in place with `size` bytes after reserving
+// them (see file_replace.h).
+bool rewriteInPlace(int fd, const uint8_t* bytes, size_t size) {
+  StopSignalsBlocked stops;
+  struct stat now;
+  if (fstat(fd, &now) != 0 || !withinFileSizeLimit(size)) return false;
+  const size_t oldSize = static_cast<size_t>(now.st_size);
+  switch (reserveSpace(fd, 0, size)) {
+    case Reserve::Done: break;
+    case Reserve::Failed: return false;
+    case Reserve::Unsupported:
+      // Every block of the old size that the new bytes cover is allocated
+      // first by writing the old bytes back (a sparse file's holes need
+      // blocks too), then the growth is written: when either does not fit,
+      // the file is cut back to its old size and no old byte has changed.
+      if (!allocateByRewriting(fd, std::min(oldSize, size))) return false;
+      if (size > oldSize &&
+          !writeAllAt(fd, bytes + oldSize, size - oldSize, static_cast<off_t>(oldSize))) {
+        (void)ftruncate(fd, static_cast<off_t>(oldSize));
+        return false;
+      }
+      break;
+  }
+  return writeAllAt(fd, bytes, size, 0) && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+         fsync(fd) == 0;
+}
+
 }  // namespace
 
 OutputBatch::OutputBatch() : umask_(currentUmask()), fileSizeLimited_(fileSizeLimited()) {}
 
-OutputBatch::~OutputBatch() { flushDirectories(); }
+OutputBatch::~OutputBatch() {
+  finish();
+  flushDirectories();
+}
+
+bool OutputBatch::finish() {
+  // First every temporary is flushed: a rename never puts a file in place
+  // before its bytes are on the disk.
+  size_t flushed = 0;
+  while (flushed < stagedCount_ && fsync(staged_[flushed].tempFd) == 0) ++flushed;
+  // Then the renames, in order, up to the first that fails.
+  bool ok = true;
+  for (size_t i = 0; i < stagedCount_; ++i) {
+    ok = ok && i < flushed && placeStaged(staged_[i]);
+    if (!ok) dropStaged(staged_[i]);
+  }
+  stagedCount_ = 0;
+  // Then each directory, once.
+  flushDirectories();
+  return ok;
+}
+
+// Renames one flushed temporary over its name; where rename cannot replace
+// the file after all (a mount point open() could not see), rewrites the file
+// in place from the temporary's bytes.
+bool OutputBatch::placeStaged(Staged& file) {
+  bool ok = close(file.tempFd) == 0;
+  file.tempFd = -1;
+  if (ok && renameat(file.dirFd, file.tempName, file.dirFd, file.name.c_str()) == 0) {
+    forgetTemporary(file.dirFd, file.tempName);
+    file.tempName[0] = '\0';
+    if (file.dirReadable && file.dirKnown) {
+      renamedIn(file.dirFd, file.dir);  // the batch owns it now
+    } else {
+      if (file.dirReadable) fsync(file.dirFd);
+      close(file.dirFd);
+    }
+    file.dirFd = -1;
+    if (file.targetFd >= 0) close(file.targetFd);  // the lock goes with it
+    file.targetFd = -1;
+    forgetRunOutput(file.outputId);
+    file.outputId = -1;
+    ++placed_;
+    return true;
+  }
+  if (!ok || !(errno == EBUSY || errno == EXDEV) || !file.targetWritable) return false;
+  std::vector<uint8_t> bytes;
+  int temp = openat(file.dirFd, file.tempName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  ok = temp >= 0 && fstat(temp, &st) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    ok = pread(temp, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  }
+  if (temp >= 0) close(temp);
+  if (!ok || !rewriteInPlace(file.targetFd, bytes.data(), bytes.size())) return false;
+  ++placed_;
+  dropStaged(file);
+  return true;
+}
+
+void OutputBatch::dropStaged(Staged& file) {
+  if (file.tempFd >= 0) close(file.tempFd);
+  file.tempFd = -1;
+  if (file.tempName[0] != '\0' && file.dirFd >= 0) dropTemporary(file.dirFd, file.tempName);
+  file.tempName[0] = '\0';
+  if (file.dirFd >= 0) close(file.dirFd);
+  file.dirFd = -1;
+  if (file.targetFd >= 0) close(file.targetFd);
+  file.targetFd = -1;
+  forgetRunOutput(file.outputId);
+  file.outputId = -1;
+}
 
 void OutputBatch::flushDirectories() {
   for (size_t i = 0; i < count_; ++i) {
@@ -203,6 +353,9 @@ bool FileReplacer::open(const std::string& path) {
   path_ = path;
   targetPath_ = path;
   described_ = true;
+  struct stat standardOutput;
+  if (fstat(STDOUT_FILENO, &standardOutput) == 0 && sameFile(standardOutput, target_.st))
+    noteOutputThroughStandardOutput();
   switch (target_.kind) {
     case TargetKind::Descriptor:
     case TargetKind::Device: method_ = Method::Direct; return true;
@@ -235,7 +388,8 @@ bool FileReplacer::prepareRename() {
     return false;
   }
   if (target_.kind == TargetKind::Regular &&
-      fchown(tempFd_, target_.st.st_uid, target_.st.st_gid) != 0) {
+      (fchown(tempFd_, target_.st.st_uid, target_.st.st_gid) != 0 ||
+       !copyAttributes(target_.fd, tempFd_))) {
     close(tempFd_);
     tempFd_ = -1;
     dropTemporary(target_.where.dirFd, tempName_);
@@ -250,12 +404,17 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
   FileSizeSignalIgnored sizeSignal(batch_ != nullptr ? batch_->fileSizeLimited_
                                                      : fileSizeLimited());
   bool ok = false;
+  // An input the run read after open() (beastpack's pictures) is never written.
+  if (target_.fd >= 0 && isRunInput(target_.st)) method_ = Method::None;
+  // The outputs of a batch are put in place in the order of their commits.
+  if (batch_ != nullptr && method_ != Method::Rename && !batch_->finish()) method_ = Method::None;
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;
-    case Method::InPlace: ok = commitInPlace(bytes, size); break;
+    case Method::InPlace: ok = rewriteInPlace(target_.fd, bytes, size); break;
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
   }
+  if (ok && batch_ != nullptr && method_ != Method::Rename) ++batch_->placed_;
   discard();  // also gives up the lock, after the file is in place
   return ok;
 }
@@ -272,7 +431,12 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
          temp.st_gid != target_.st.st_gid))
       mode &= ~kOwnerBoundBits;
   }
-  bool ok = writeAll(tempFd_, bytes, size) && fsync(tempFd_) == 0 && fchmod(tempFd_, mode) == 0;
+  // A batch flushes its temporaries together, before their renames.
+  bool ok = writeAll(tempFd_, bytes, size) && (batch_ != nullptr || fsync(tempFd_) == 0) &&
+            fchmod(tempFd_, mode) == 0;
+  struct stat written;
+  if (ok && fstat(tempFd_, &written) == 0) noteRunOutputFile(target_.outputId, written);
+  if (ok && batch_ != nullptr) return stageIn(*batch_);
   ok = close(tempFd_) == 0 && ok;
   tempFd_ = -1;
   if (!ok) return false;
@@ -283,15 +447,7 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
     tempName_[0] = '\0';
     // The rename is done and cannot be taken back; a directory that cannot
     // be flushed does not undo it.
-    if (!where.dirReadable) return true;
-    if (batch_ == nullptr) {
-      fsync(where.dirFd);
-    } else if (const struct stat* dir = directoryStat()) {
-      batch_->renamedIn(where.dirFd, *dir);  // the batch owns it now
-      target_.where.dirFd = -1;
-    } else {
-      fsync(where.dirFd);
-    }
+    if (where.dirReadable) fsync(where.dirFd);
     return true;
   }
   // A mount point that the checks in open() could not see.
@@ -299,30 +455,31 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   dropTemporary(where.dirFd, tempName_);
   tempName_[0] = '\0';
   return busy && target_.kind == TargetKind::Regular && target_.writable &&
-         commitInPlace(bytes, size);
+         rewriteInPlace(target_.fd, bytes, size);
 }
 
-bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
-  StopSignalsBlocked stops;
-  const int fd = target_.fd;
-  struct stat now;
-  if (fstat(fd, &now) != 0 || !withinFileSizeLimit(size)) return false;
-  const size_t oldSize = static_cast<size_t>(now.st_size);
-  switch (reserveSpace(fd, 0, size)) {
-    case Reserve::Done: break;
-    case Reserve::Failed: return false;
-    case Reserve::Unsupported:
-      // The growth is written first: when it does not fit, the file is cut
-      // back to its old size and nothing of the old bytes has changed.
-      if (size > oldSize &&
-          !writeAllAt(fd, bytes + oldSize, size - oldSize, static_cast<off_t>(oldSize))) {
-        (void)ftruncate(fd, static_cast<off_t>(oldSize));
-        return false;
-      }
-      break;
-  }
-  return writeAllAt(fd, bytes, size, 0) && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
-         fsync(fd) == 0;
+// Hands the written temporary, the directory and the locked file to the
+// batch, which puts it in place with the others.
+bool FileReplacer::stageIn(OutputBatch& batch) {
+  if (batch.stagedCount_ == OutputBatch::kMaxStaged && !batch.finish()) return false;
+  OutputBatch::Staged& file = batch.staged_[batch.stagedCount_++];
+  const struct stat* dir = directoryStat();
+  file.dirKnown = dir != nullptr;
+  if (dir != nullptr) file.dir = *dir;
+  file.tempFd = tempFd_;
+  tempFd_ = -1;
+  std::memcpy(file.tempName, tempName_, kTempNameBytes);
+  tempName_[0] = '\0';
+  file.dirFd = target_.where.dirFd;
+  target_.where.dirFd = -1;
+  file.dirReadable = target_.where.dirReadable;
+  file.name = target_.where.name;
+  file.targetWritable = target_.kind == TargetKind::Regular && target_.writable;
+  file.targetFd = target_.fd;
+  target_.fd = -1;
+  file.outputId = target_.outputId;  // recorded until the file is in place
+  target_.outputId = -1;
+  return true;
 }
 
 bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {

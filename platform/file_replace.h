@@ -13,42 +13,53 @@
 // |                                           | the name; the directory is then flushed (in  |
 // |                                           | an OutputBatch: once, when the batch ends)   |
 // | a regular file that rename can replace    | the same, and the temporary first gets the   |
-// |                                           | file's owner and group, then its mode        |
-// |                                           | (set-user-ID and set-group-ID bits only with |
-// |                                           | the owner kept)                              |
+// |                                           | file's owner and group and every extended    |
+// |                                           | attribute (POSIX ACLs included), then its    |
+// |                                           | mode (set-user-ID and set-group-ID bits only |
+// |                                           | with the owner kept)                         |
 // | a regular file that rename cannot replace:| rewritten in place: its new size is reserved |
-// | more than one hard link, a directory that | first (fallocate, or the growth written      |
-// | refuses the temporary, a mount point (a   | first where the file system cannot reserve), |
-// | bind-mounted file), an owner or group the | so a full disk fails before any byte         |
-// | caller cannot give the temporary (a user  | changes; then written from its first byte,   |
-// | replacing someone else's file)            | cut to the new size and flushed. Owner,      |
-// |                                           | group, mode and links stay as they are       |
+// | more than one hard link, a directory that | first (fallocate; where the file system      |
+// | refuses the temporary, a mount point (a   | cannot reserve, the old bytes are written    |
+// | bind-mounted file), an owner, group or    | back over the old size, holes included, and  |
+// | attribute the caller cannot give the      | then the growth), so a full disk fails before|
+// | temporary (a user replacing someone       | any byte changes; then written from its      |
+// | else's file)                              | first byte, cut to the new size and flushed. |
+// |                                           | Owner, group, mode, attributes and links     |
+// |                                           | stay. SIGKILL, a power loss or a crash       |
+// |                                           | during this rewrite leaves the file partly   |
+// |                                           | new, partly old: the one case where a file   |
+// |                                           | can be torn, as it must stay the same inode  |
 // | a character device (/dev/null), FIFO,     | written directly, never replaced by a        |
 // | pipe or other file that is not regular    | regular file; a FIFO waits for its reader    |
 // | "/dev/stdout", "/dev/stderr", "/dev/fd/N",| written through descriptor N at its current  |
-// | "/proc/self/fd/N"                         | position, after the run's own buffered       |
+// | "/proc/self/fd/N", or a link to one       | position, after the run's own buffered       |
 // |                                           | output: `tool /dev/stdout ...` works into a  |
 // |                                           | pipe and into a file the shell opened        |
 // | a directory, a file that does not open    | open() fails                                 |
 // | for writing, a link the protected-symlinks|                                              |
-// | rule does not follow (output_path.h)      |                                              |
+// | rule does not follow (output_path.h), one |                                              |
+// | of the run's inputs or another output of  |                                              |
+// | the same run (run_files.h)                |                                              |
 //
 // | concern         | rule                                                              |
 // |-----------------|-------------------------------------------------------------------|
-// | symbolic links  | followed to the file they lead to, so a link stays a link; the    |
-// |                 | kernel opens the path itself and a walk by directory descriptors  |
-// |                 | under the protected-symlinks rule finds where the file lives      |
+// | symbolic links  | followed to the file they lead to, so a link stays a link: a walk |
+// |                 | by directory descriptors under the protected-symlinks rule finds  |
+// |                 | where the file lives, and the last name is opened in that         |
+// |                 | directory without following a link, so the file opened is always |
+// |                 | the one the walk saw, whatever its kind                           |
 // | long names      | the temporary is ".twXXXXXX" in the target's directory, made      |
 // |                 | through a directory descriptor: a 255-byte name and a path of     |
 // |                 | 4095 bytes work                                                   |
 // | lock            | an existing regular target is locked (flock, exclusive) from      |
 // |                 | open() until the replacer is done, and a run waits for it without |
-// |                 | a time limit; see output_target.h. openForUpdate() takes the same |
-// |                 | lock before the old contents are read, so runs that add to one    |
-// |                 | file take turns and lose nothing                                  |
-// | stop signals    | SIGINT, SIGTERM and SIGHUP remove the temporary before the run    |
-// |                 | ends (temp_files.h); they are held back while a file is rewritten |
-// |                 | in place, so a stop never leaves half a file                      |
+// |                 | a time limit, saying so once after 2 s (output_target.h).         |
+// |                 | openForUpdate() takes the same lock before the old contents are   |
+// |                 | read, so runs that add to one file take turns and lose nothing    |
+// | stop signals    | every signal whose default action ends the process removes the    |
+// |                 | temporary before the run ends (temp_files.h); those from outside  |
+// |                 | are held back while a file is rewritten in place, so only SIGKILL |
+// |                 | (or a crash) can leave half a file there                          |
 // | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
 // |                 | any byte of a file rewritten in place changes                     |
 // | many outputs    | an OutputBatch (below) reads the umask and the file-size limit    |
@@ -68,13 +79,17 @@
 #include "temp_files.h"
 
 // The outputs of a run that writes many files, for FileReplacers made with
-// it. A directory a rename changed is flushed once, by flushDirectories() or
-// at the latest when the batch goes away (so a run that gives up half way
-// still flushes what it renamed), rather than after every rename; a run calls
-// flushDirectories() before it reports success. The umask and whether a
-// file-size limit is set are read once, when the batch is made: new files get
-// 0666 minus that umask. A batch outlives its replacers. (A stop signal ends
-// the run without the flush; every renamed file is whole either way.)
+// it. A replacement by rename is staged rather than done at once: commit()
+// writes the temporary and hands it to the batch. finish() (or the batch
+// filling up, or a commit that is not a rename) then puts every staged file
+// in place in three passes: each temporary is flushed, then all are renamed
+// in the order they were staged, then each directory a rename changed is
+// flushed once. So a crash at any moment leaves every name holding a whole
+// old or a whole new file, and the flushes of many files are paid about
+// once. The umask and whether a file-size limit is set are read once, when
+// the batch is made: new files get 0666 minus that umask. A batch outlives
+// its replacers; one that goes away unfinished finishes first. A stop
+// signal removes the staged temporaries (temp_files.h).
 class OutputBatch {
  public:
   OutputBatch();
@@ -82,10 +97,20 @@ class OutputBatch {
   OutputBatch& operator=(const OutputBatch&) = delete;
   ~OutputBatch();
 
+  // Puts every staged file in place as above. False when one could not be
+  // (its flush or rename failed): the ones staged before it are in place,
+  // it and the later ones are discarded and their targets unchanged.
+  bool finish();
+
+  // Outputs put in place so far, counted in the order of their commits.
+  size_t placed() const { return placed_; }
+
   // Flushes (fsync) every directory a rename changed since the last call.
   // A directory that cannot be flushed does not undo its renames.
   void flushDirectories();
 
+  // Staged files at most; one more finishes the batch first.
+  static constexpr size_t kMaxStaged = 64;
   // Directories held open at once; a further one flushes the oldest first.
   static constexpr size_t kMaxDirectories = 16;
 
@@ -96,14 +121,31 @@ class OutputBatch {
     dev_t dev;
     ino_t ino;
   };
+  struct Staged {
+    int tempFd;
+    char tempName[kTempNameBytes];
+    int dirFd;
+    bool dirReadable;
+    struct stat dir;
+    bool dirKnown;
+    std::string name;
+    int targetFd;         // the existing file, locked, or -1
+    bool targetWritable;  // it can be rewritten in place if rename cannot
+    int outputId;         // the run's record of the output (run_files.h)
+  };
 
   // Takes the readable descriptor of a directory a rename changed.
   void renamedIn(int fd, const struct stat& dir);
+  bool placeStaged(Staged& file);
+  void dropStaged(Staged& file);
 
   mode_t umask_;
   bool fileSizeLimited_;
   Directory pending_[kMaxDirectories] = {};
   size_t count_ = 0;
+  Staged staged_[kMaxStaged];
+  size_t stagedCount_ = 0;
+  size_t placed_ = 0;
 };
 
 class FileReplacer {
@@ -130,6 +172,8 @@ class FileReplacer {
   // Writes `size` bytes and puts them in place of the target. False when any
   // write, the reservation, the flush or the rename fails; the target is
   // then unchanged (a device or descriptor may have taken part of the bytes).
+  // In an OutputBatch a rename is staged: true then means the temporary is
+  // written and the batch puts it in place (OutputBatch::finish).
   bool commit(const uint8_t* bytes, size_t size);
 
   // The path that is replaced: where `path` leads after following links.
@@ -148,7 +192,7 @@ class FileReplacer {
   bool isMountPoint();
   bool prepareRename();
   bool commitRename(const uint8_t* bytes, size_t size);
-  bool commitInPlace(const uint8_t* bytes, size_t size);
+  bool stageIn(OutputBatch& batch);
   bool commitDirect(const uint8_t* bytes, size_t size);
 
   OutputBatch* batch_ = nullptr;

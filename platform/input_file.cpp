@@ -2,6 +2,8 @@
 // (and as a quick refusal), everything else is read in growing blocks.
 #include "input_file.h"
 
+#include "run_files.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,7 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
   size_t block = kFirstBlockBytes;
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return InputRead::Unreadable;
+  noteRunInput(info);  // no output of the run may replace it
   if (S_ISREG(info.st_mode)) {
     if (static_cast<uint64_t>(info.st_size) > cap) return InputRead::TooLarge;
     // The size is only a hint: the file may grow or shrink while it is read.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -103,6 +104,21 @@ bool lookUpName(int dirFd, const char* name, NameEntry& entry) {
   return true;
 }
 
+bool descriptorNamed(const std::string& path, int& fd) {
+  if (path == "/dev/stdout") return (fd = 1), true;
+  if (path == "/dev/stderr") return (fd = 2), true;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string number = path.substr(prefix.size());
+    if (number.empty() || number.size() > 9) return false;
+    for (char c : number)
+      if (c < '0' || c > '9') return false;
+    fd = std::atoi(number.c_str());
+    return true;
+  }
+  return false;
+}
+
 OutputLocation::~OutputLocation() { reset(); }
 
 void OutputLocation::reset() {
@@ -111,6 +127,7 @@ void OutputLocation::reset() {
   dirReadable = false;
   name.clear();
   found = NameEntry();
+  descriptor = -1;
 }
 
 bool locateOutput(const std::string& path, OutputLocation& where) {
@@ -165,6 +182,8 @@ bool locateOutput(const std::string& path, OutputLocation& where) {
         return false;
       // A link whose text ends in "/" names a directory, never an output.
       if (last && target.back() == '/') return false;
+      // A link to standard output and the like: the descriptor is written.
+      if (last && descriptorNamed(target, where.descriptor)) return true;
       pushNames(target, pending);
       if (pending.empty()) return false;  // the link reads "/"
       if (target[0] == '/') {

@@ -67,7 +67,15 @@ struct OutputLocation {
   std::string name;
   // What the walk found under `name` when it got there.
   NameEntry found;
+  // When the path's last link reads as a descriptor name ("/dev/stdout",
+  // "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"): that descriptor, which
+  // the output is written through; the walk stops there. Else -1.
+  int descriptor = -1;
 };
+
+// True when `path` is one of the descriptor names above; `fd` is then its
+// descriptor (1 and 2 for the first two).
+bool descriptorNamed(const std::string& path, int& fd);
 
 // Walks `path`; false when the walk fails (see above).
 bool locateOutput(const std::string& path, OutputLocation& where);

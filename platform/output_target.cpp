@@ -7,7 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "out_of_memory.h"
+#include "run_files.h"
 
 namespace {
 
@@ -15,23 +22,38 @@ namespace {
 // so the bound is only a guard against a path that never settles.
 constexpr int kMaxLockRounds = 10000;
 
-bool parseDescriptor(const std::string& text, int& fd) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  fd = std::atoi(text.c_str());
-  return true;
-}
+// How long a run waits for a lock before it says so.
+constexpr auto kLockNoticeDelay = std::chrono::seconds(2);
 
-// The descriptor that a name of the descriptor file system stands for.
-bool descriptorNamed(const std::string& path, int& fd) {
-  if (path == "/dev/stdout") return (fd = 1), true;
-  if (path == "/dev/stderr") return (fd = 2), true;
-  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"})
-    if (path.compare(0, prefix.size(), prefix) == 0)
-      return parseDescriptor(path.substr(prefix.size()), fd);
-  return false;
-}
+// While it lives, a helper thread that writes the waiting notice once
+// kLockNoticeDelay has passed; it is let go as soon as the lock is granted.
+class LockNotice {
+ public:
+  explicit LockNotice(const std::string& path)
+      : thread_([this, path] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_.wait_for(lock, kLockNoticeDelay, [this] { return granted_; })) return;
+          const std::string text = std::string(runToolName()) + ": waiting for " + path +
+                                   ": another process holds its lock\n";
+          (void)!write(STDERR_FILENO, text.data(), text.size());
+        }) {}
+  LockNotice(const LockNotice&) = delete;
+  LockNotice& operator=(const LockNotice&) = delete;
+  ~LockNotice() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      granted_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool granted_ = false;
+  std::thread thread_;  // last: it starts once the rest is ready
+};
 
 bool openDescriptor(int named, Target& target) {
   int flags = fcntl(named, F_GETFL);
@@ -44,20 +66,25 @@ bool openDescriptor(int named, Target& target) {
   return true;
 }
 
-// Opens without waiting and without truncating. A FIFO that has no reader
-// yet is opened again, waiting for one, when it is to be written.
-int openFile(const std::string& path, OpenPurpose purpose, bool& writable) {
+// Opens the last name of the walk in the directory the walk found, without
+// waiting, without truncating and without following a link: what is opened
+// is what the walk saw under that name, or the open fails. A FIFO that has
+// no reader yet is opened again, waiting for one, when it is to be written.
+int openFile(const OutputLocation& where, OpenPurpose purpose, bool& writable) {
   const bool update = purpose == OpenPurpose::Update;
+  const int dir = where.dirFd;
+  const char* name = where.name.c_str();
+  constexpr int kFlags = O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
   writable = true;
-  int fd = open(path.c_str(), (update ? O_RDWR : O_WRONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  int fd = openat(dir, name, (update ? O_RDWR : O_WRONLY) | O_NONBLOCK | kFlags);
   if (fd < 0 && !update) {
     struct stat st;
-    if (errno == ENXIO && stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-      return open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (errno == ENXIO && fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISFIFO(st.st_mode))
+      return openat(dir, name, O_WRONLY | kFlags);
     if (errno == ETXTBSY) {
       // A running program: it can still be replaced, though not rewritten.
       writable = false;
-      fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      fd = openat(dir, name, O_RDONLY | O_NONBLOCK | kFlags);
     }
   }
   return fd;
@@ -70,7 +97,10 @@ void clearNonBlocking(int fd) {
   if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-bool lockFile(int fd) {
+// Waits for the lock; after kLockNoticeDelay without it, says once on
+// standard error which file the run waits for and why.
+bool lockFile(int fd, const std::string& path) {
+  LockNotice notice(path);
   while (flock(fd, LOCK_EX) != 0)
     if (errno != EINTR) return false;
   return true;
@@ -88,10 +118,23 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   if (purpose == OpenPurpose::Replace && descriptorNamed(path, named))
     return openDescriptor(named, target);
   if (!locateOutput(path, target.where)) return false;
+  if (target.where.descriptor >= 0) {
+    if (purpose == OpenPurpose::Update) return false;
+    const int named = target.where.descriptor;
+    target.where.reset();
+    return openDescriptor(named, target);
+  }
 
   OutputLocation& where = target.where;
-  target.fd = openFile(path, purpose, target.writable);
+  struct stat dir;
+  if (fstat(where.dirFd, &dir) != 0) return false;
+  target.fd = openFile(where, purpose, target.writable);
   if (target.fd < 0) {
+    // The name became a link after the walk looked at it: walk again.
+    if (errno == ELOOP) {
+      again = true;
+      return false;
+    }
     if (errno != ENOENT || purpose == OpenPurpose::Update) return false;
     // The walk found a file the kernel did not: look again.
     NameEntry now;
@@ -99,32 +142,39 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
       again = true;  // it appeared meanwhile
       return false;
     }
+    if (isRunOutput(dir, where.name, nullptr)) return false;
+    target.outputId = noteRunOutput(dir, where.name, nullptr);
     target.kind = TargetKind::Missing;
     return true;
   }
   if (fstat(target.fd, &target.st) != 0) return false;
+  // The walk must have seen the file that was opened, whatever its kind.
+  if (!names(where.found, target.st)) {
+    again = true;
+    return false;
+  }
   if (!S_ISREG(target.st.st_mode)) {
     if (purpose == OpenPurpose::Update || S_ISDIR(target.st.st_mode)) return false;
     clearNonBlocking(target.fd);
     target.kind = TargetKind::Device;
     return true;
   }
-  // The walk must reach the file the kernel opened, before and after the lock.
-  if (!names(where.found, target.st)) {
-    again = true;
-    return false;
-  }
+  // One of the run's own inputs, or an output it already holds (whose lock
+  // it would wait for without end), is never written.
+  if (isRunInput(target.st) || isRunOutput(dir, where.name, &target.st)) return false;
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
     // just found (a failed look leaves `found` empty).
     lookUpName(where.dirFd, where.name.c_str(), where.found);
-  } else if (!lockFile(target.fd) || !locateOutput(path, where)) {
+  } else if (!lockFile(target.fd, path) || !locateOutput(path, where)) {
     return false;
   }
   if (!names(where.found, target.st)) {
     again = true;
     return false;
   }
+  if (fstat(where.dirFd, &dir) != 0) return false;
+  target.outputId = noteRunOutput(dir, where.name, &target.st);
   target.kind = TargetKind::Regular;
   return true;
 }
@@ -140,6 +190,8 @@ void Target::reset() {
   writable = false;
   st = {};
   where.reset();
+  forgetRunOutput(outputId);
+  outputId = -1;
 }
 
 bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {

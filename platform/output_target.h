@@ -3,8 +3,8 @@
 // | what the path names                    | result                                       |
 // |----------------------------------------|----------------------------------------------|
 // | "/dev/stdout", "/dev/stderr",          | Descriptor: a duplicate of descriptor N      |
-// | "/dev/fd/N", "/proc/self/fd/N"         | (1, 2 for the first two), written at its     |
-// |                                        | current position; it must be open for writing |
+// | "/dev/fd/N", "/proc/self/fd/N", a link | (1, 2 for the first two), written at its     |
+// | whose text is one of these             | current position; it must be open for writing |
 // | nothing (a missing file, a dangling    | Missing: only its directory and name         |
 // | link)                                  |                                              |
 // | a regular file                         | Regular: opened without truncation, then     |
@@ -15,13 +15,19 @@
 // | (output_path.h), a file that cannot be |                                              |
 // | opened for writing                     |                                              |
 //
-// The kernel opens the path itself (without O_TRUNC or O_CREAT), so its own
-// permission checks and, where it enforces it, its protected-symlinks rule
-// decide; the walk of output_path.h then names the directory the file lives
-// in and must reach the same file.
+// The walk of output_path.h names the directory the file lives in; the last
+// name is then opened in that directory (without O_TRUNC, O_CREAT or
+// following a link), so the kernel's permission checks decide and the file
+// opened is the one the walk saw, whatever its kind: a name that became a
+// link meanwhile is walked again, and a file that is not what the walk found
+// is never written. A regular file that is one of the run's inputs or
+// another output of the same run is refused before it is locked
+// (run_files.h), so a run never waits for its own lock.
 //
 // The lock: an exclusive flock() on the regular file, waited for without a
-// time limit. When it is granted at once, the name is looked at again in the
+// time limit; after 2 s of waiting the run says once on standard error
+// "NAME: waiting for FILE: another process holds its lock\n" (FILE as the
+// path was given) and goes on waiting. When it is granted at once, the name is looked at again in the
 // directory the walk found; when the run had to wait, the whole path is
 // walked again. When it no longer names the locked file (another run renamed
 // a new file over it meanwhile) the file is opened and locked again. The lock lives on the open
@@ -54,6 +60,7 @@ struct Target {
   bool writable = false;  // fd is open for writing
   struct stat st {};      // of fd
   OutputLocation where;   // Missing, Regular
+  int outputId = -1;      // the run's record of it (run_files.h), forgotten by reset()
 };
 
 enum class OpenPurpose { Replace, Update };

@@ -3,6 +3,8 @@
 // without locks or allocation.
 #include "temp_files.h"
 
+#include "out_of_memory.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
@@ -13,7 +15,14 @@
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that may be caught and whose default action ends the process.
+// The first group arrives from outside at any moment and is held back while
+// a temporary is recorded or a file is rewritten in place; the second comes
+// from the program's own faults (or abort), which must never be blocked.
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 constexpr char kPrefix[] = ".tw";
 constexpr int kRandomLetters = 6;
 constexpr int kMaxNameTries = 100;
@@ -27,28 +36,41 @@ struct Slot {
 Slot gSlots[kMaxTemporaries];
 bool gHandlersInstalled = false;
 
-extern "C" void removeTemporariesAndStop(int sig) {
-  const int savedErrno = errno;
+void removeTemporaries() {
   for (Slot& slot : gSlots)
     if (slot.used) unlinkat(slot.dirFd, slot.name, 0);
+}
+
+extern "C" void removeTemporariesAndStop(int sig) {
+  const int savedErrno = errno;
+  removeTemporaries();
   // The handler was installed with SA_RESETHAND and SA_NODEFER, so the
   // disposition is the default again and the signal takes effect right here.
   raise(sig);
   errno = savedErrno;
 }
 
+// A signal ignored (or already caught by the program) is left as it is.
+void installHandler(int sig) {
+  struct sigaction current {};
+  if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+      (current.sa_flags & SA_SIGINFO))
+    return;
+  struct sigaction action {};
+  action.sa_handler = removeTemporariesAndStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigaction(sig, &action, nullptr);
+}
+
 void installHandlers() {
   if (gHandlersInstalled) return;
   gHandlersInstalled = true;
-  for (int sig : kStopSignals) {
-    struct sigaction current {};
-    if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = removeTemporariesAndStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(sig, &action, nullptr);
-  }
+  for (int sig : kStopSignals) installHandler(sig);
+  for (int sig : kFaultSignals) installHandler(sig);
+  // Real-time signals end the process by default too.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installHandler(sig);
+  setOutOfMemoryCleanup(removeTemporaries);
 }
 
 // Six letters from a mix of the clock, the process and a counter; a name
@@ -84,6 +106,7 @@ StopSignalsBlocked::StopSignalsBlocked() {
   sigset_t stops;
   sigemptyset(&stops);
   for (int sig : kStopSignals) sigaddset(&stops, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&stops, sig);
   sigprocmask(SIG_BLOCK, &stops, &previous_);
 }
 

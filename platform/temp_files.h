@@ -5,17 +5,23 @@
 // | createTemporary()                  | a new file ".twXXXXXX" (9 bytes, so it fits beside |
 // |                                    | any name) in a directory descriptor, mode 0600,    |
 // |                                    | recorded with its directory and name               |
-// | SIGINT, SIGTERM or SIGHUP          | every recorded temporary is removed (unlinkat with |
-// |                                    | the recorded descriptor and name, which a signal   |
-// |                                    | handler may call), then the signal is raised again |
-// |                                    | with its default action, so the run ends as it     |
-// |                                    | would have without the handler                     |
-// | a signal ignored when the first    | stays ignored (nohup keeps working)                |
-// | temporary is made                  |                                                    |
+// | a signal whose default action ends | every recorded temporary is removed (unlinkat with |
+// | the process: SIGINT, SIGTERM,      | the recorded descriptor and name, which a signal   |
+// | SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, | handler may call), then the signal is raised again |
+// | SIGALRM, SIGVTALRM, SIGPROF,       | with its default action, so the run ends as it     |
+// | SIGXCPU, SIGXFSZ, SIGIO, SIGPWR,   | would have without the handler                     |
+// | SIGSTKFLT, the real-time signals;  |                                                    |
+// | SIGABRT, SIGSEGV, SIGBUS, SIGFPE,  |                                                    |
+// | SIGILL, SIGTRAP, SIGSYS            |                                                    |
+// | a signal ignored or caught when    | stays as it is (nohup keeps working; SIGPIPE is    |
+// | the first temporary is made        | ignored by every tool)                             |
+// | running out of memory              | the same removal (out_of_memory.h)                 |
 // | dropTemporary() / forgetTemporary()| removes the file / forgets it once it was renamed  |
+// | SIGKILL                            | cannot be caught: a temporary may stay behind      |
 //
-// The three signals are blocked while a temporary is created and recorded, so
-// no stop falls between the two.
+// The signals that come from outside (all of the first group) are blocked
+// while a temporary is created and recorded, so no stop falls between the
+// two; those of the program's own faults never are.
 #pragma once
 
 #include <signal.h>
@@ -25,8 +31,9 @@
 
 // Room for ".twXXXXXX" and its terminating zero.
 constexpr size_t kTempNameBytes = 16;
-// Temporaries one process holds at once.
-constexpr size_t kMaxTemporaries = 8;
+// Temporaries one process holds at once: an OutputBatch's staged files
+// (OutputBatch::kMaxStaged) and a few more.
+constexpr size_t kMaxTemporaries = 72;
 
 // Creates and records a temporary in `dirFd`; its name goes to `name`.
 // Returns its descriptor (read and write), or -1 with errno set.
@@ -39,8 +46,8 @@ void dropTemporary(int dirFd, const char* name);
 // Forgets a temporary that no longer exists under its name (it was renamed).
 void forgetTemporary(int dirFd, const char* name);
 
-// Blocks SIGINT, SIGTERM and SIGHUP for the life of the object: a stop that
-// arrives meanwhile takes effect when it ends.
+// Blocks the signals from outside that end the process for the life of the
+// object: a stop that arrives meanwhile takes effect when it ends.
 class StopSignalsBlocked {
  public:
   StopSignalsBlocked();

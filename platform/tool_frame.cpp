@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "out_of_memory.h"
 #include "tarnwick_version.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::string_view usageForHelp(std::string_view usageText) {
 std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
                              std::string_view usageText) {
   std::signal(SIGPIPE, SIG_IGN);
+  installOutOfMemoryHandler(toolName);
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
   if (argc != 2) return std::nullopt;
   std::string_view argument = argv[1];

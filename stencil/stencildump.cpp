@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bulk_memory.h"
 #include "console.h"
 #include "file_block.h"
 #include "mask_bitmap.h"
 #include "mask_file.h"
+#include "rebuild_line.h"
 #include "tool_frame.h"
 
 namespace {
@@ -45,24 +47,43 @@ int main(int argc, char** argv) {
     case MaskLoad::Ok: break;
   }
   file.close();
+  // A line break in a name would split a printed line.
+  if (hasControlCharacter(prefix)) return fail("ERR! generate mask image file\n");
 
-  // Up to 255 bitmaps, usually in one directory: it is flushed once, after
-  // the last of them, and on a failure before the run ends.
+  // Up to 255 bitmaps, usually in one directory: they are written as
+  // temporaries, flushed together, then renamed, and the directory is
+  // flushed once (file_replace.h). A line is printed once its bitmap is in
+  // place, so the lines printed before a failure name whole files.
   OutputBatch bitmaps;
+  std::vector<std::string> lines;
+  size_t printed = 0;
+  auto printPlaced = [&] {
+    for (; printed < bitmaps.placed(); ++printed) std::fputs(lines[printed].c_str(), stdout);
+  };
   for (unsigned i = 0; i < set.count(); ++i) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
     if (!writeMaskBitmap(name, record, st, bitmaps)) {
-      bitmaps.flushDirectories();
+      bitmaps.finish();
+      printPlaced();
       flushStandardOutput();
       return fail("ERR! generate mask image file\n");
     }
-    std::printf("stencilgen mask.bin %s \"%s\" \"%s\" 1   %3u %3u   %3u %3u\n",
-                i == 0 ? "new" : "add", name.c_str(), (prefix + ".pal").c_str(),
-                unsigned{record.srcX}, unsigned{record.srcY}, unsigned{record.destX},
-                unsigned{record.destY});
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, " 1   %3u %3u   %3u %3u\n", unsigned{record.srcX},
+                  unsigned{record.srcY}, unsigned{record.destX}, unsigned{record.destY});
+    const std::string line = std::string("stencilgen mask.bin ") + (i == 0 ? "new" : "add") +
+                             " \"" + quotedName(name) + "\" \"" + quotedName(prefix + ".pal") +
+                             "\"" + numbers;
+    lines.emplace_back(line);
+    printPlaced();
   }
-  bitmaps.flushDirectories();
+  const bool placed = bitmaps.finish();
+  printPlaced();
+  if (!placed) {
+    flushStandardOutput();
+    return fail("ERR! generate mask image file\n");
+  }
   return finishStandardOutput(kName, 0);
 }

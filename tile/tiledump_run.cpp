@@ -15,6 +15,7 @@
 #include "palette.h"
 #include "palette_png.h"
 #include "picture_reader.h"
+#include "run_files.h"
 #include "tool_frame.h"
 
 namespace {
@@ -61,6 +62,6 @@ int runTiledump(int argc, char** argv) {
     return fail("ERR! generate your output file\n");
   if (replaceFile(outputPath, image.data(), image.size()) != ReplaceResult::Ok)
     return fail("ERR! generate your output file\n");
-  std::printf("%s\n", outputPath.c_str());
+  if (!outputWentThroughStandardOutput()) std::printf("%s\n", outputPath.c_str());
   return 0;
 }

@@ -415,7 +415,10 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     ToolResult result = runTool(tool().tool, tool().arguments(inputs(), name), inputs());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(cutOut(result.out, expected()));
-    if (!tool().printsNames) {
+    // The stream holds the file and no success line after it.
+    if (tool().printsOnlySuccessLines) {
+      EXPECT_EQ(result.out, "");
+    } else if (!tool().printsNames) {
       EXPECT_EQ(result.out, reference_.out);
     }
   }
@@ -429,7 +432,9 @@ TEST_P(OutputTargets, DevicesStandardOutputAndFifos) {
     Bytes bytes = readFile(how.out);
     std::string text(bytes.begin(), bytes.end());
     EXPECT_TRUE(cutOut(text, expected()));
-    if (!tool().printsNames) {
+    if (tool().printsOnlySuccessLines) {
+      EXPECT_EQ(text, "");
+    } else if (!tool().printsNames) {
       EXPECT_EQ(text, reference_.out);
     }
   }

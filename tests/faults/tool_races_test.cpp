@@ -1,12 +1,14 @@
 // Runs that meet other runs or signals: a run waits while another holds the
-// output's lock and then writes; SIGINT, SIGTERM and SIGHUP (also to a run
-// stopped meanwhile) end a waiting run with the file unchanged and no
+// output's lock and then writes; SIGINT, SIGTERM, SIGHUP (also to a run
+// stopped meanwhile) and every other signal whose default ends the process
+// end a waiting run with the file unchanged and no
 // temporary left; 50 runs adding to one file side by side keep every record;
 // stencildump never writes a bitmap over the mask file it reads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,12 +63,30 @@ struct Ending {
   int signal;
   bool stopFirst;
 };
-const Ending kEndings[] = {
+// Every signal from outside whose default action ends the process ends the
+// run the same way (SIGQUIT without its core file: see NoCoreFiles).
+const std::vector<Ending> kEndings = {
     {"SIGINT", SIGINT, false},
     {"SIGTERM", SIGTERM, false},
     {"SIGHUP", SIGHUP, false},
     {"SIGTERM_while_stopped", SIGTERM, true},
+    {"SIGQUIT", SIGQUIT, false},
+    {"SIGUSR1", SIGUSR1, false},
+    {"SIGUSR2", SIGUSR2, false},
+    {"SIGALRM", SIGALRM, false},
+    {"SIGVTALRM", SIGVTALRM, false},
+    {"SIGRTMIN", SIGRTMIN, false},
 };
+
+// The tools started by these tests write no core file (SIGQUIT's default
+// would leave one in the working directory).
+struct NoCoreFiles {
+  NoCoreFiles() {
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+};
+const NoCoreFiles kNoCoreFiles;
 
 void endRun(int pid, const Ending& ending) {
   if (ending.stopFirst) {

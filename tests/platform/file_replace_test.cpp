@@ -180,43 +180,72 @@ TEST(FileReplace, UpdateNeedsARegularFileAndHoldsTheLockUntilCommit) {
   EXPECT_EQ(readFile(dir / "t"), kNew);
 }
 
-// A batch keeps one descriptor of each directory its renames changed, until
-// it flushes them; the files themselves are in place at once.
-TEST(FileReplace, BatchHoldsEachDirectoryOnceUntilItFlushes) {
+// Temporaries ".tw..." in a directory listing.
+size_t temporariesIn(const std::vector<std::string>& names) {
+  size_t count = 0;
+  for (const std::string& name : names) count += name.compare(0, 3, ".tw") == 0;
+  return count;
+}
+
+// A batch stages its renames: until it finishes, every name still holds its
+// old file (or none) and the written temporaries wait beside them, and a
+// name already staged cannot be opened again; finish() puts them all in
+// place and lets every directory go once flushed.
+TEST(FileReplace, BatchPutsItsFilesInPlaceWhenItFinishes) {
   TempDir a, b;
   writeFile(a / "old", std::string("old"));
   mode_t old = umask(027);
   auto batch = std::make_unique<OutputBatch>();
   umask(old);  // new files take the umask the batch was made with
-  for (const std::string& path : {a / "1", a / "2", b / "1", a / "old", a / "1"})
+  for (const std::string& path : {a / "1", a / "2", b / "1", a / "old"})
     EXPECT_TRUE(writeIn(*batch, path, kNew)) << path;
+  EXPECT_FALSE(writeIn(*batch, a / "1", kNew));  // staged already
+  EXPECT_EQ(batch->placed(), 0u);
+  EXPECT_EQ(readFile(a / "old"), Bytes({'o', 'l', 'd'}));
+  EXPECT_FALSE(fileExists(a / "1"));
+  EXPECT_EQ(temporariesIn(a.list()), 3u);
+  EXPECT_TRUE(batch->finish());
+  EXPECT_EQ(batch->placed(), 4u);
   EXPECT_EQ(a.list(), (std::vector<std::string>{"1", "2", "old"}));
   EXPECT_EQ(b.list(), (std::vector<std::string>{"1"}));
   for (const std::string& path : {a / "1", a / "2", a / "old", b / "1"})
     EXPECT_EQ(readFile(path), kNew) << path;
   EXPECT_EQ(modeOf(a / "2"), 0640u);
-  EXPECT_EQ(descriptorsOf(a.path()), 1u);
-  EXPECT_EQ(descriptorsOf(b.path()), 1u);
-  batch->flushDirectories();
   EXPECT_EQ(descriptorsOf(a.path()), 0u);
   EXPECT_EQ(descriptorsOf(b.path()), 0u);
 
-  // More directories than it holds: the oldest are flushed and let go.
+  // More files than it stages: the first kMaxStaged are put in place when
+  // the next one comes, the rest when the batch goes away.
+  constexpr size_t kFiles = OutputBatch::kMaxStaged + 3;
+  for (size_t i = 0; i < kFiles; ++i)
+    EXPECT_TRUE(writeIn(*batch, a / ("f" + std::to_string(i)), kNew));
+  EXPECT_EQ(batch->placed(), 4 + OutputBatch::kMaxStaged);
+  EXPECT_TRUE(fileExists(a / ("f" + std::to_string(OutputBatch::kMaxStaged - 1))));
+  EXPECT_FALSE(fileExists(a / ("f" + std::to_string(OutputBatch::kMaxStaged))));
+  batch.reset();
+  EXPECT_EQ(a.list().size(), 3 + kFiles);
+  for (size_t i = 0; i < kFiles; ++i) EXPECT_EQ(readFile(a / ("f" + std::to_string(i))), kNew);
+  EXPECT_EQ(descriptorsOf(a.path()), 0u);
+}
+
+// A batch holds each directory its renames changed once, at most
+// kMaxDirectories of them, and flushes them all when it finishes.
+TEST(FileReplace, BatchHoldsEachDirectoryOnceUntilItFlushes) {
+  TempDir a;
+  OutputBatch batch;
   constexpr size_t kDirs = OutputBatch::kMaxDirectories + 4;
   std::vector<std::string> dirs;
   for (size_t i = 0; i < kDirs; ++i) {
     dirs.push_back(a / ("d" + std::to_string(i)));
     ASSERT_EQ(mkdir(dirs.back().c_str(), 0755), 0);
-    EXPECT_TRUE(writeIn(*batch, dirs.back() + "/f", kNew));
+    EXPECT_TRUE(writeIn(batch, dirs.back() + "/f", kNew));
+    EXPECT_TRUE(writeIn(batch, dirs.back() + "/g", kNew));
   }
-  size_t held = 0;
-  for (size_t i = 0; i < kDirs; ++i) {
-    EXPECT_EQ(readFile(dirs[i] + "/f"), kNew);
-    const size_t count = descriptorsOf(dirs[i]);
-    EXPECT_EQ(count, i < kDirs - OutputBatch::kMaxDirectories ? 0u : 1u) << dirs[i];
-    held += count;
+  // Staged: each file holds its own directory descriptor until renamed.
+  EXPECT_EQ(descriptorsOf(dirs[0]), 2u);
+  EXPECT_TRUE(batch.finish());
+  for (const std::string& dir : dirs) {
+    EXPECT_EQ(readFile(dir + "/f"), kNew);
+    EXPECT_EQ(descriptorsOf(dir), 0u) << dir;
   }
-  EXPECT_EQ(held, OutputBatch::kMaxDirectories);
-  batch.reset();  // a batch that goes away flushes what it holds
-  for (const std::string& dir : dirs) EXPECT_EQ(descriptorsOf(dir), 0u) << dir;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -633,4 +634,43 @@ TEST(Stencildump, PrintedLinesRebuildTheFile) {
   }
   EXPECT_EQ(count, 4);
   EXPECT_EQ(readFile(work / "mask.bin"), readFile(original));
+}
+
+// Names holding $, `, " or \ are printed with a backslash before each, so the
+// lines run by sh name exactly the files written and run nothing else; a
+// prefix with a control character (a line break would split a line) is
+// refused before any bitmap is written.
+TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
+  expectOk("stencilgen", {mask, "new", a, pal, "4", "1", "2", "3", "4"});
+
+  TempDir work;
+  const std::string folder = "a$(touch X)`touch Y`\"q\\";
+  ASSERT_EQ(mkdir((work / folder).c_str(), 0755), 0);
+  const std::string prefix = folder + "/m";
+  ToolResult dump = runTool("stencildump", {mask, prefix}, work.path());
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_EQ(dump.out,
+            "stencilgen mask.bin new \"a\\$(touch X)\\`touch Y\\`\\\"q\\\\/m00.bmp\" "
+            "\"a\\$(touch X)\\`touch Y\\`\\\"q\\\\/m.pal\" 1     1   2     3   4\n");
+  EXPECT_TRUE(fileExists(work / (prefix + "00.bmp")));
+  // sh reads the two names back as they are, and runs nothing of them.
+  writeFile(work / "lines.sh", "stencilgen() { printf '%s\\n' \"$3\" \"$4\"; }\n" + dump.out);
+  ASSERT_EQ(std::system(("cd '" + work.path() + "' && sh lines.sh > names.txt").c_str()), 0);
+  const Bytes names = readFile(work / "names.txt");
+  EXPECT_EQ(std::string(names.begin(), names.end()), prefix + "00.bmp\n" + prefix + ".pal\n");
+  EXPECT_FALSE(fileExists(work / "X"));
+  EXPECT_FALSE(fileExists(work / "Y"));
+
+  for (const std::string& bad : {std::string("m\nx"), std::string("m\x7f"), std::string("\tm")}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    TempDir empty;
+    ToolResult r = runTool("stencildump", {mask, bad}, empty.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERR! generate mask image file\n");
+    EXPECT_EQ(empty.list(), std::vector<std::string>{});
+  }
 }

@@ -132,6 +132,18 @@ TEST(VeskcRun, InputPathRules) {
   }
 }
 
+// The source's name goes into the header's comment line with every control
+// character and DEL written as "?", so a name never adds a line of code.
+TEST(VeskcRun, ControlCharactersInTheNameAreQuestionMarks) {
+  TempDir dir;
+  const std::string name = "p\ns\" touch X\" system\r\x7f\t.vesk";
+  writeFile(dir / name, "extern void x(I a);\n");
+  ToolResult r = runTool("veskc", {name}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, headerOnly("p?s\" touch X\" system???.vesk"));
+  EXPECT_EQ(r.err, "");
+}
+
 struct SourceCase {
   const char* name;
   std::string source;

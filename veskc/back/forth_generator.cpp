@@ -14,8 +14,13 @@ namespace {
 
 constexpr size_t kTitleWidth = 48;
 
+// The title is the source's name: a control character or DEL in it is
+// written as "?", so the name stays inside its comment line and never
+// becomes code.
 std::string header(std::string_view title) {
   std::string padded(title);
+  for (char& c : padded)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   if (padded.size() < kTitleWidth) padded.append(kTitleWidth - padded.size(), ' ');
   const std::string rule = "// |" + std::string(50, ' ') + "\n";
   return "// *--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--*--\n" + rule + "// *  " + padded +

@@ -1,0 +1,48 @@
+// The new-handler of every tool: one message, temporaries removed, exit 1.
+#include "out_of_memory.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+namespace {
+
+// Longest message: a tool name and ": out of memory\n".
+constexpr size_t kMaxMessage = 96;
+
+char gMessage[kMaxMessage];
+size_t gMessageSize = 0;
+void (*gCleanup)() = nullptr;
+std::string_view gToolName;
+
+void outOfMemory() {
+  // Only plain system calls: the heap is what failed.
+  (void)!write(STDERR_FILENO, gMessage, gMessageSize);
+  if (gCleanup != nullptr) gCleanup();
+  _exit(1);
+}
+
+void setMessage(std::string_view text) {
+  gMessageSize = std::min(text.size(), kMaxMessage);
+  text.copy(gMessage, gMessageSize);
+}
+
+}  // namespace
+
+void installOutOfMemoryHandler(std::string_view toolName) {
+  gToolName = toolName;
+  if (toolName == "beastpack") {
+    setMessage("*ERR* out of memory.\n");
+  } else if (toolName == "veskc" || toolName == "veskrun") {
+    setMessage(std::string(toolName) + ": out of memory\n");
+  } else {
+    setMessage("ERR! out of memory\n");
+  }
+  std::set_new_handler(outOfMemory);
+}
+
+void setOutOfMemoryCleanup(void (*cleanup)()) { gCleanup = cleanup; }
+
+std::string_view runToolName() { return gToolName; }

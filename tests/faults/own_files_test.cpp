@@ -1,0 +1,429 @@
+// Runs whose outputs meet their own inputs, each other, a name swapped under
+// them, another process's lock, extended attributes or a memory limit: an
+// output that is one of the run's inputs (by another spelling, a hard link or
+// a symbolic link) or another output of the same run is refused with the
+// tool's open message; a link swapped in between the walk and the open never
+// leads to a device; a lock held for more than two seconds is announced once;
+// a replaced file keeps its ACL and extended attributes; running out of
+// memory is one message and exit 1; a sparse file rewritten in place on a
+// full disk without fallocate stays whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "fault_sandbox.h"
+#include "file_tree.h"
+#include "fixtures.h"
+#include "tool_run.h"
+#include "writing_tools.h"
+
+namespace {
+
+// How long the race of a swapped link is run.
+constexpr auto kRaceTime = std::chrono::seconds(2);
+// A lock is announced after two seconds; the test waits this long at most.
+constexpr double kNoticeSeconds = 15;
+
+std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const WritingTool& toolLabelled(const std::string& label) {
+  static const std::vector<WritingTool> tools = writingTools();
+  for (const WritingTool& tool : tools)
+    if (tool.label == label) return tool;
+  throw std::runtime_error("no tool " + label);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class OwnFiles : public testing::TestWithParam<WritingTool> {
+ protected:
+  void SetUp() override { tool().prepare(dir.path()); }
+  const WritingTool& tool() const { return GetParam(); }
+
+  // The run onto `output` fails with the tool's open message and changes
+  // nothing.
+  void expectRefused(const std::string& output) {
+    Tree before = snapshot(dir.path());
+    ToolResult result = runTool(tool().tool, tool().arguments(dir.path(), output), dir.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, tool().openFailure.out);
+    EXPECT_EQ(result.err, tool().openFailure.err);
+    EXPECT_EQ(changes(before, snapshot(dir.path())), std::vector<std::string>{});
+  }
+
+  TempDir dir;
+};
+
+// Every input of a run named as its output, by another spelling, through a
+// hard link and through a symbolic link, is refused before anything is
+// written. (In add mode the target itself is read as well, as specified.)
+TEST_P(OwnFiles, OutputThatIsAnInputIsRefused) {
+  ASSERT_EQ(mkdir((dir / "hard").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir / "soft").c_str(), 0755), 0);
+  int cases = 0;
+  for (const std::string& input : dir.list()) {
+    struct stat st;
+    if (stat((dir / input).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // The output argument of the dump tools is a prefix of the file written.
+    if (!endsWith(input, tool().writtenSuffix)) continue;
+    const std::string output = input.substr(0, input.size() - tool().writtenSuffix.size());
+    SCOPED_TRACE(input);
+    ++cases;
+    {
+      SCOPED_TRACE("another spelling");
+      expectRefused("./" + output);
+    }
+    {
+      SCOPED_TRACE("hard link");
+      ASSERT_EQ(link((dir / input).c_str(), (dir / ("hard/" + input)).c_str()), 0);
+      expectRefused(dir / ("hard/" + output));
+    }
+    {
+      SCOPED_TRACE("symbolic link");
+      ASSERT_EQ(symlink(("../" + input).c_str(), (dir / ("soft/" + input)).c_str()), 0);
+      expectRefused(dir / ("soft/" + output));
+    }
+  }
+  if (cases == 0) GTEST_SKIP() << tool().label << " reads no input its output could name";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritingTool, OwnFiles, testing::ValuesIn(writingTools()),
+                         [](const testing::TestParamInfo<WritingTool>& info) {
+                           return info.param.label;
+                         });
+
+// beastdump's outputs that lead to one file (a symbolic link, dangling or
+// not, or a hard link between two of its names) are refused at once; the run
+// never waits for the lock it holds itself.
+TEST(OwnOutputs, TwoOutputsLeadingToOneFileAreRefused) {
+  const WritingTool& tool = toolLabelled("beastdump");
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> arrange;  // makes m-front.bmp and m.ini one
+  };
+  const Case cases[] = {
+      {"symbolic link",
+       [](const std::string& d) {
+         writeFile(d + "/m-front.bmp", std::string("old front"));
+         ASSERT_EQ(symlink("m-front.bmp", (d + "/m.ini").c_str()), 0);
+       }},
+      {"dangling symbolic link",
+       [](const std::string& d) { ASSERT_EQ(symlink("m-front.bmp", (d + "/m.ini").c_str()), 0); }},
+      {"hard link",
+       [](const std::string& d) {
+         writeFile(d + "/m-front.bmp", std::string("old front"));
+         ASSERT_EQ(link((d + "/m-front.bmp").c_str(), (d + "/m.ini").c_str()), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, logs;
+    tool.prepare(dir.path());
+    c.arrange(dir.path());
+    Tree before = snapshot(dir.path());
+    Launch how;
+    how.cwd = dir.path();
+    how.out = logs / "out";
+    how.err = logs / "err";
+    EXPECT_EQ(waitTool(launchTool(tool.tool, tool.arguments(dir.path(), dir / "m"), how), 20), 1);
+    EXPECT_EQ(text(readFile(how.out)), "");
+    EXPECT_EQ(text(readFile(how.err)), tool.openFailure.err);
+    EXPECT_EQ(changes(before, snapshot(dir.path())), std::vector<std::string>{});
+  }
+}
+
+// A name in a sticky world-writable directory that another user swaps
+// between a plain file and a link to a FIFO, as fast as it can, while root
+// runs tilegen onto it again and again: the FIFO, standing for a device,
+// never receives a byte. Each run writes the file or fails; the walk and the
+// open always agree on what they reached.
+TEST(OwnOutputs, NameSwappedToALinkBetweenWalkAndOpen) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant files of another user";
+  const WritingTool& tool = toolLabelled("tilegen");
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  tool.prepare(dir.path());
+  const std::string sticky = dir / "race";
+  ASSERT_EQ(mkdir(sticky.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+  const std::string device = dir / "device";
+  ASSERT_EQ(mkfifo(device.c_str(), 0666), 0);
+  // The reader keeps the FIFO open, so a write to it would not wait.
+  int reader = open(device.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string plain = sticky + "/plain", planted = sticky + "/planted";
+  writeFile(plain, tool.existing);
+  ASSERT_EQ(chown(plain.c_str(), kNobodyId, kNobodyId), 0);
+  ASSERT_EQ(symlink(device.c_str(), planted.c_str()), 0);
+  ASSERT_EQ(lchown(planted.c_str(), kNobodyId, kNobodyId), 0);
+
+  const std::string output = sticky + "/out.pic", swap = sticky + "/swap";
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    for (bool toLink = true; !stop; toLink = !toLink) {
+      // A hard link of either entry, renamed over the output's name.
+      if (linkat(AT_FDCWD, (toLink ? planted : plain).c_str(), AT_FDCWD, swap.c_str(), 0) == 0)
+        rename(swap.c_str(), output.c_str());
+    }
+  });
+  int runs = 0;
+  const auto end = std::chrono::steady_clock::now() + kRaceTime;
+  while (std::chrono::steady_clock::now() < end) {
+    ToolResult result = runTool(tool.tool, tool.arguments(dir.path(), output), dir.path());
+    ASSERT_TRUE(result.exitCode == 0 || result.err == tool.openFailure.err) << result.err;
+    ++runs;
+  }
+  stop = true;
+  swapper.join();
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0) << "after " << runs << " runs";
+  close(reader);
+}
+
+// A run that waits more than two seconds for another process's lock says
+// so once on standard error, then writes as usual when the lock is free.
+TEST(OwnOutputs, LockWaitIsAnnouncedAfterTwoSeconds) {
+  for (const char* label : {"tilegen", "schemegen_add", "beastdump"}) {
+    SCOPED_TRACE(label);
+    const WritingTool& tool = toolLabelled(label);
+    TempDir dir, logs;
+    tool.prepare(dir.path());
+    const std::string output = dir / "locked", file = output + tool.writtenSuffix;
+    writeFile(file, tool.existing);
+    int lock = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    Launch how;
+    how.cwd = dir.path();
+    how.out = logs / "out";
+    how.err = logs / "err";
+    const auto started = std::chrono::steady_clock::now();
+    int pid = launchTool(tool.tool, tool.arguments(dir.path(), output), how);
+    const std::string notice =
+        tool.tool + ": waiting for " + file + ": another process holds its lock\n";
+    while (text(readFile(how.err)).empty() &&
+           std::chrono::steady_clock::now() - started < std::chrono::duration<double>(kNoticeSeconds))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(text(readFile(how.err)), notice);
+    close(lock);
+    EXPECT_EQ(waitTool(pid), 0);
+    EXPECT_EQ(text(readFile(how.err)), notice);
+    EXPECT_NE(readFile(file), tool.existing);
+  }
+}
+
+// The POSIX ACL of the file the run replaces, as the kernel stores it: the
+// owner and the unprivileged user may read and write, the group and others
+// read.
+Bytes accessAcl() {
+  Bytes acl;
+  putU32(acl, 2);  // version
+  struct Entry {
+    uint16_t tag, perm;
+    uint32_t id;
+  };
+  constexpr uint32_t kUndefined = 0xFFFFFFFF;
+  for (const Entry& e : {Entry{0x01, 6, kUndefined}, Entry{0x02, 6, kNobodyId},
+                         Entry{0x04, 4, kUndefined}, Entry{0x10, 6, kUndefined},
+                         Entry{0x20, 4, kUndefined}}) {
+    putU16(acl, e.tag);
+    putU16(acl, e.perm);
+    putU32(acl, e.id);
+  }
+  return acl;
+}
+
+Bytes attribute(const std::string& path, const char* name) {
+  Bytes value(4096);
+  ssize_t n = getxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return value;
+}
+
+// A replaced file keeps its ACL and its extended attributes, and its mode.
+TEST_P(OwnFiles, ReplacedFileKeepsItsAclAndAttributes) {
+  const std::string output = dir / "kept", file = output + tool().writtenSuffix;
+  writeFile(file, tool().existing);
+  const std::string note = "drawn by tb";
+  if (setxattr(file.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+    GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+  const Bytes acl = accessAcl();
+  if (setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
+  struct stat before;
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  ToolResult result = runTool(tool().tool, tool().arguments(dir.path(), output), dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(readFile(file), tool().existing);
+  EXPECT_EQ(text(attribute(file, "user.note")), note);
+  EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(temporariesUnder(dir.path()), std::vector<std::string>{});
+}
+
+// Under every address-space limit from 1 MiB to 4 MiB that the program
+// loads under, the picture and mask generators either finish as they do
+// without a limit or fail with one "ERR! " line (a specified one, such as
+// "ERR! load from your image file" when the image's own memory is refused,
+// or "ERR! out of memory\n" for any other allocation) and exit 1 with the
+// output unchanged: never an abort or a core file.
+TEST(OwnOutputs, OutOfMemoryIsOneMessageAndExitOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers need more address space than the limits tried";
+#endif
+  constexpr rlim_t kFirstLimit = rlim_t{1} << 20, kLastLimit = rlim_t{4} << 20;
+  constexpr rlim_t kStep = rlim_t{128} << 10;
+  TempDir dir;
+  writeFile(dir / "pal.pal", makeRiffPalette(testPaletteColors()));
+  for (int height : {200, 1000}) {
+    std::vector<uint8_t> indices(size_t{320} * height);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 5);
+    writeFile(dir / ("h" + std::to_string(height) + ".bmp"),
+              makeIndexedBmp24(320, height, indices, testPaletteColors()));
+  }
+  const std::vector<std::vector<std::string>> runs = {
+      {"tilegen", dir / "out", dir / "h200.bmp", dir / "pal.pal"},
+      {"tilegen2", dir / "out", dir / "h200.bmp", dir / "pal.pal"},
+      {"stencilgen", dir / "out", "new", dir / "h1000.bmp", dir / "pal.pal", "0", "0", "0", "0",
+       "0"},
+  };
+  int outOfMemory = 0;
+  for (const std::vector<std::string>& run : runs) {
+    SCOPED_TRACE(run[0]);
+    const std::vector<std::string> args(run.begin() + 1, run.end());
+    writeFile(dir / "out", std::string("old"));
+    const ToolResult free = runTool(run[0], args, dir.path());
+    ASSERT_EQ(free.exitCode, 0) << free.err;
+    for (rlim_t limit = kFirstLimit; limit <= kLastLimit; limit += kStep) {
+      SCOPED_TRACE(limit);
+      auto limited = [limit] {
+        struct rlimit space = {limit, limit};
+        struct rlimit noCore = {0, 0};
+        return setrlimit(RLIMIT_AS, &space) == 0 && setrlimit(RLIMIT_CORE, &noCore) == 0;
+      };
+      // Below what the program needs to be loaded at all, exec fails.
+      if (runToolPrepared(run[0], {"--version"}, dir.path(), -1, limited).exitCode != 0) continue;
+      writeFile(dir / "out", std::string("old"));
+      Tree before = snapshot(dir.path());
+      ToolResult result = runToolPrepared(run[0], args, dir.path(), -1, limited);
+      if (result.exitCode == 0) {
+        EXPECT_EQ(result.out, free.out);
+        EXPECT_EQ(result.err, free.err);
+        continue;
+      }
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err.compare(0, 5, "ERR! "), 0) << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+      outOfMemory += result.err == "ERR! out of memory\n";
+      EXPECT_EQ(changes(before, snapshot(dir.path())), std::vector<std::string>{});
+    }
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit tried reached an allocation without a message";
+}
+
+}  // namespace
+
+namespace {
+
+// A small ext2 file system on a loop device, mounted in this process's own
+// mount namespace: ext2 cannot reserve space (no fallocate) and makes
+// sparse files.
+class Ext2Disk {
+ public:
+  // Empty on success, else why it could not be made.
+  std::string make(const std::string& image, const std::string& at) {
+    if (!canMount()) return "no mount namespace here";
+    const std::string mkfs = "mkfs.ext2 -q -F -b 1024 -m 0 '" + image + "' 2048 >/dev/null 2>&1";
+    if (std::system(mkfs.c_str()) != 0) return "mkfs.ext2 is missing or failed";
+    std::FILE* attach = popen(("losetup --find --show '" + image + "' 2>/dev/null").c_str(), "r");
+    if (attach == nullptr) return "losetup cannot run";
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, attach) != nullptr;
+    pclose(attach);
+    if (!read || line[0] != '/') return "no loop device can be attached here";
+    loop_ = std::string(line, std::strcspn(line, "\n"));
+    if (mount(loop_.c_str(), at.c_str(), "ext2", 0, nullptr) != 0)
+      return "an ext2 file system cannot be mounted here: " + std::string(std::strerror(errno));
+    mount_.adopt(at);
+    return "";
+  }
+  // A device still mounted is detached by the kernel once the mount (taken
+  // down after this) is gone.
+  ~Ext2Disk() {
+    if (!loop_.empty()) (void)std::system(("losetup -d " + loop_ + " 2>/dev/null").c_str());
+  }
+
+ private:
+  ScopedMount mount_;
+  std::string loop_;
+};
+
+// On a full file system without fallocate, a hard-linked sparse picture
+// (rewritten in place) whose new bytes would fill a hole: the run fails and
+// not one byte of the old file has changed.
+TEST(OwnOutputsNoFallocate, FullDiskLeavesASparseFileWhole) {
+  TempDir dir;
+  const std::string mnt = dir / "mnt";
+  ASSERT_EQ(mkdir(mnt.c_str(), 0755), 0);
+  Ext2Disk disk;
+  {
+    int fd = open((dir / "disk.img").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{2} << 20), 0);
+    close(fd);
+  }
+  const std::string why = disk.make(dir / "disk.img", mnt);
+  if (!why.empty()) GTEST_SKIP() << why;
+
+  // 16 KiB: the first and the last KiB written, a hole between.
+  const std::string picture = mnt + "/door.pic";
+  int fd = open(picture.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const Bytes head(1024, 'A'), tail(1024, 'Z');
+  ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), 1024);
+  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), 15 * 1024), 1024);
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0 || errno != EOPNOTSUPP) {
+    close(fd);
+    GTEST_SKIP() << "this ext2 driver reserves space itself";
+  }
+  close(fd);
+  ASSERT_EQ(link(picture.c_str(), (mnt + "/door-link.pic").c_str()), 0);
+  const Bytes before = readFile(picture);
+
+  // A 128 x 128 image: a picture of 8196 bytes, over the hole.
+  writeFile(dir / "pal.pal", makeRiffPalette(testPaletteColors()));
+  std::vector<uint8_t> indices(128 * 128);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 7);
+  writeFile(dir / "door.bmp", makeIndexedBmp24(128, 128, indices, testPaletteColors()));
+  ASSERT_TRUE(fillUp(mnt));
+
+  ToolResult result = runTool("tilegen", {picture, dir / "door.bmp", dir / "pal.pal"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "ERR! write to your pict file\n");
+  EXPECT_EQ(readFile(picture), before);
+  EXPECT_EQ(temporariesUnder(mnt), std::vector<std::string>{});
+}
+
+}  // namespace
