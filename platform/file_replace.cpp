@@ -205,7 +205,7 @@ bool OutputBatch::finish() {
   // First every temporary is flushed: a rename never puts a file in place
   // before its bytes are on the disk.
   size_t flushed = 0;
-  while (flushed < stagedCount_ && fsync(staged_[flushed].tempFd) == 0) ++flushed;
+  while (flushed < stagedCount_ && flushStaged(flushed)) ++flushed;
   // Then the renames, in order, up to the first that fails.
   bool ok = true;
   for (size_t i = 0; i < stagedCount_; ++i) {
@@ -216,6 +216,28 @@ bool OutputBatch::finish() {
   // Then each directory, once.
   flushDirectories();
   return ok;
+}
+
+// Flushes staged temporary `i`. Many temporaries on one file system are
+// flushed together by one syncfs(), which writes them (and whatever else is
+// waiting there) with one journal commit and one cache flush of the disk,
+// where one fsync() each would pay both every time.
+bool OutputBatch::flushStaged(size_t i) {
+  Staged& file = staged_[i];
+  if (file.flushed) return true;
+  struct stat st;
+  if (fstat(file.tempFd, &st) != 0) return false;
+  size_t sameDisk = 0;
+  for (size_t j = i; j < stagedCount_; ++j) {
+    struct stat other;
+    staged_[j].onDevice = fstat(staged_[j].tempFd, &other) == 0 && other.st_dev == st.st_dev;
+    sameDisk += staged_[j].onDevice;
+  }
+  if (sameDisk < kMinSharedFlush) return (file.flushed = fsync(file.tempFd) == 0);
+  if (syncfs(file.tempFd) != 0) return false;
+  for (size_t j = i; j < stagedCount_; ++j)
+    if (staged_[j].onDevice) staged_[j].flushed = true;
+  return true;
 }
 
 // Renames one flushed temporary over its name; where rename cannot replace
@@ -477,6 +499,7 @@ bool FileReplacer::stageIn(OutputBatch& batch) {
   file.targetWritable = target_.kind == TargetKind::Regular && target_.writable;
   file.targetFd = target_.fd;
   target_.fd = -1;
+  file.flushed = false;
   file.outputId = target_.outputId;  // recorded until the file is in place
   target_.outputId = -1;
   return true;

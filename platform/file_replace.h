@@ -132,10 +132,17 @@ class OutputBatch {
     int targetFd;         // the existing file, locked, or -1
     bool targetWritable;  // it can be rewritten in place if rename cannot
     int outputId;         // the run's record of the output (run_files.h)
+    bool flushed;
+    bool onDevice;  // on the file system being flushed (flushStaged)
   };
+
+  // Staged files on one file system from which one syncfs() flushes them
+  // all rather than an fsync() each.
+  static constexpr size_t kMinSharedFlush = 4;
 
   // Takes the readable descriptor of a directory a rename changed.
   void renamedIn(int fd, const struct stat& dir);
+  bool flushStaged(size_t i);
   bool placeStaged(Staged& file);
   void dropStaged(Staged& file);
 
