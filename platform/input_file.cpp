@@ -13,8 +13,10 @@
 
 namespace {
 
-// The first block of an input whose size is not known in advance.
+// The first block of an input whose size is not known in advance, and the
+// most its blocks grow by at a time.
 constexpr size_t kFirstBlockBytes = size_t{64} << 10;
+constexpr size_t kMaxBlockBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -61,10 +63,17 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
   struct stat info {};
   if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return InputRead::Unreadable;
   noteRunInput(info);  // no output of the run may replace it
-  if (S_ISREG(info.st_mode)) {
+  const bool sized = S_ISREG(info.st_mode);
+  if (sized) {
     if (static_cast<uint64_t>(info.st_size) > cap) return InputRead::TooLarge;
     // The size is only a hint: the file may grow or shrink while it is read.
     block = static_cast<size_t>(info.st_size) + 1;
+  } else {
+    // Room for the whole cap is set aside (address space only: a page costs
+    // memory once it is written), so the buffer never moves while it grows
+    // and a pipe needs about the memory its bytes fill, as a file does,
+    // rather than the old and the new buffer at each doubling.
+    bytes.reserve(limit);
   }
 
   size_t total = 0;
@@ -82,7 +91,8 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
       return InputRead::TooLarge;
     }
     if (total < bytes.size()) break;  // the end of the input
-    block = std::max(block, total);   // the blocks double
+    // The blocks double; into the space set aside, by at most kMaxBlockBytes.
+    block = sized ? std::max(block, total) : std::min(std::max(block, total), kMaxBlockBytes);
   }
   bytes.resize(total);
   if (identity != nullptr) *identity = FileIdentity{true, info.st_dev, info.st_ino};

@@ -15,7 +15,11 @@
 // | mask / skin data file | the tool's file buffer      | the rest is never read        |
 //
 // A regular file larger than its cap is refused from its size alone, before
-// any byte is read.
+// any byte is read. An input of unknown size (a pipe) gets room for its whole
+// cap set aside at once (address space, not memory) and grows into it by at
+// most 1 MiB at a time, so it needs about the memory its bytes fill, as a
+// file does (a 16 MiB image: 19 MB resident either way, where moving the
+// buffer at each doubling needed 54 MB).
 //
 // The identity (device and inode) of an input lets a tool refuse an output
 // name that would replace one of its own inputs.
