@@ -6,11 +6,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "out_of_memory.h"
@@ -25,18 +27,28 @@ constexpr int kMaxLockRounds = 10000;
 // How long a run waits for a lock before it says so.
 constexpr auto kLockNoticeDelay = std::chrono::seconds(2);
 
+std::atomic<bool> gAnnounced{false};
+
 // While it lives, a helper thread that writes the waiting notice once
 // kLockNoticeDelay has passed; it is let go as soon as the lock is granted.
 class LockNotice {
  public:
-  explicit LockNotice(const std::string& path)
-      : thread_([this, path] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (done_.wait_for(lock, kLockNoticeDelay, [this] { return granted_; })) return;
-          const std::string text = std::string(runToolName()) + ": waiting for " + path +
-                                   ": another process holds its lock\n";
-          (void)!write(STDERR_FILENO, text.data(), text.size());
-        }) {}
+  explicit LockNotice(const std::string& path) {
+    // Without a thread (none can be made) the run waits without the notice.
+    try {
+      thread_ = std::thread([this, path] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (done_.wait_for(lock, kLockNoticeDelay, [this] { return granted_; })) return;
+        // Once a run: a run that waits again (the file was replaced
+        // meanwhile) has said it already.
+        if (gAnnounced.exchange(true)) return;
+        const std::string text = std::string(runToolName()) + ": waiting for " + path +
+                                 ": another process holds its lock\n";
+        (void)!write(STDERR_FILENO, text.data(), text.size());
+      });
+    } catch (const std::system_error&) {
+    }
+  }
   LockNotice(const LockNotice&) = delete;
   LockNotice& operator=(const LockNotice&) = delete;
   ~LockNotice() {
@@ -45,14 +57,14 @@ class LockNotice {
       granted_ = true;
     }
     done_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable done_;
   bool granted_ = false;
-  std::thread thread_;  // last: it starts once the rest is ready
+  std::thread thread_;
 };
 
 bool openDescriptor(int named, Target& target) {
