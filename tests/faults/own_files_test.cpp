@@ -1,5 +1,5 @@
 // Runs whose outputs meet their own inputs, each other, a name swapped under
-// them, another process's lock, extended attributes or a memory limit: an
+// them (the tool held at its open by ptrace while the name changes), another process's lock, extended attributes or a memory limit: an
 // output that is one of the run's inputs (by another spelling, a hard link or
 // a symbolic link) or another output of the same run is refused with the
 // tool's open message; a link swapped in between the walk and the open never
@@ -11,13 +11,16 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +37,6 @@
 
 namespace {
 
-// How long the race of a swapped link is run.
-constexpr auto kRaceTime = std::chrono::seconds(2);
 // A lock is announced after two seconds; the test waits this long at most.
 constexpr double kNoticeSeconds = 15;
 
@@ -149,15 +150,72 @@ TEST(OwnOutputs, TwoOutputsLeadingToOneFileAreRefused) {
   }
 }
 
-// A name in a sticky world-writable directory that another user swaps
-// between a plain file and a link to a FIFO, as fast as it can, while root
-// runs tilegen onto it again and again: the FIFO, standing for a device,
-// never receives a byte. Each run writes the file or fails; the walk and the
-// open always agree on what they reached.
+#if defined(__x86_64__)
+// Runs `tool` under ptrace from `cwd`, with its standard streams on
+// /dev/null but standard error on `errPath`. At the entry of the first
+// openat() whose path ends in `name`, the tool is held while `swap` runs, so
+// a change between the walk and the open lands there every time. Returns the
+// exit status (128 + signal when killed); `swapped` tells whether the open
+// was met.
+int runSwappingAtOpen(const std::string& tool, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::string& errPath, const std::string& name,
+                      const std::function<void()>& swap, bool& swapped) {
+  const std::string path = toolPath(tool);
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  swapped = false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (null < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err, 2);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int deliver = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    const int sig = WSTOPSIG(status);
+    deliver = sig == (SIGTRAP | 0x80) || sig == SIGTRAP ? 0 : sig;
+    if (sig != (SIGTRAP | 0x80) || swapped) continue;
+    struct user_regs_struct regs;
+    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) != 0) continue;
+    // At a syscall's entry the kernel has put -ENOSYS where its result goes.
+    if (regs.orig_rax != SYS_openat || static_cast<long>(regs.rax) != -ENOSYS) continue;
+    char text[4096] = {};
+    struct iovec local = {text, sizeof text - 1}, remote = {reinterpret_cast<void*>(regs.rsi),
+                                                            sizeof text - 1};
+    if (process_vm_readv(pid, &local, 1, &remote, 1, 0) <= 0) continue;
+    if (!endsWith(text, name)) continue;
+    swap();
+    swapped = true;
+  }
+}
+#endif
+
+// Between the walk and the open, another user swaps the output's name in a
+// sticky world-writable directory for a link of theirs to a FIFO (standing
+// for a device such as a disk): the open never follows it, the walk is
+// taken again and refuses the link, and the FIFO receives nothing.
 TEST(OwnOutputs, NameSwappedToALinkBetweenWalkAndOpen) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the tool is held at its open with x86-64 ptrace registers";
+#else
   if (geteuid() != 0) GTEST_SKIP() << "needs root to plant files of another user";
   const WritingTool& tool = toolLabelled("tilegen");
-  TempDir dir;
+  TempDir dir, logs;
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   tool.prepare(dir.path());
   const std::string sticky = dir / "race";
@@ -168,33 +226,24 @@ TEST(OwnOutputs, NameSwappedToALinkBetweenWalkAndOpen) {
   // The reader keeps the FIFO open, so a write to it would not wait.
   int reader = open(device.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const std::string plain = sticky + "/plain", planted = sticky + "/planted";
-  writeFile(plain, tool.existing);
-  ASSERT_EQ(chown(plain.c_str(), kNobodyId, kNobodyId), 0);
+  const std::string output = sticky + "/out.pic", planted = sticky + "/planted";
+  writeFile(output, tool.existing);
+  ASSERT_EQ(chown(output.c_str(), kNobodyId, kNobodyId), 0);
+  ASSERT_EQ(chmod(output.c_str(), 0666), 0);
   ASSERT_EQ(symlink(device.c_str(), planted.c_str()), 0);
   ASSERT_EQ(lchown(planted.c_str(), kNobodyId, kNobodyId), 0);
 
-  const std::string output = sticky + "/out.pic", swap = sticky + "/swap";
-  std::atomic<bool> stop{false};
-  std::thread swapper([&] {
-    for (bool toLink = true; !stop; toLink = !toLink) {
-      // A hard link of either entry, renamed over the output's name.
-      if (linkat(AT_FDCWD, (toLink ? planted : plain).c_str(), AT_FDCWD, swap.c_str(), 0) == 0)
-        rename(swap.c_str(), output.c_str());
-    }
-  });
-  int runs = 0;
-  const auto end = std::chrono::steady_clock::now() + kRaceTime;
-  while (std::chrono::steady_clock::now() < end) {
-    ToolResult result = runTool(tool.tool, tool.arguments(dir.path(), output), dir.path());
-    ASSERT_TRUE(result.exitCode == 0 || result.err == tool.openFailure.err) << result.err;
-    ++runs;
-  }
-  stop = true;
-  swapper.join();
+  bool swapped = false;
+  const int exitCode = runSwappingAtOpen(
+      tool.tool, tool.arguments(dir.path(), output), dir.path(), logs / "err", "out.pic",
+      [&] { ASSERT_EQ(rename(planted.c_str(), output.c_str()), 0); }, swapped);
+  ASSERT_TRUE(swapped) << "the tool never opened its output";
   char byte;
-  EXPECT_LE(read(reader, &byte, 1), 0) << "after " << runs << " runs";
+  EXPECT_LE(read(reader, &byte, 1), 0) << "the FIFO was written";
   close(reader);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(text(readFile(logs / "err")), tool.openFailure.err);
+#endif
 }
 
 // A run that waits more than two seconds for another process's lock says
@@ -396,13 +445,14 @@ TEST(OwnOutputsNoFallocate, FullDiskLeavesASparseFileWhole) {
   const std::string why = disk.make(dir / "disk.img", mnt);
   if (!why.empty()) GTEST_SKIP() << why;
 
-  // 16 KiB: the first and the last KiB written, a hole between.
+  // 16 KiB: the first and the last page (4 KiB) written, a hole between, so
+  // a write over it can fill the first page before the hole stops it.
   const std::string picture = mnt + "/door.pic";
   int fd = open(picture.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
-  const Bytes head(1024, 'A'), tail(1024, 'Z');
-  ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), 1024);
-  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), 15 * 1024), 1024);
+  const Bytes head(4096, 'A'), tail(4096, 'Z');
+  ASSERT_EQ(pwrite(fd, head.data(), head.size(), 0), 4096);
+  ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), 12 * 1024), 4096);
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0 || errno != EOPNOTSUPP) {
     close(fd);
     GTEST_SKIP() << "this ext2 driver reserves space itself";
