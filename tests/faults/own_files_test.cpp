@@ -151,6 +151,9 @@ TEST(OwnOutputs, TwoOutputsLeadingToOneFileAreRefused) {
 }
 
 #if defined(__x86_64__)
+// The exit status of a child that may not be traced here.
+constexpr int kNoTracing = 124;
+
 // Runs `tool` under ptrace from `cwd`, with its standard streams on
 // /dev/null but standard error on `errPath`. At the entry of the first
 // openat() whose path ends in `name`, the tool is held while `swap` runs, so
@@ -173,13 +176,14 @@ int runSwappingAtOpen(const std::string& tool, const std::vector<std::string>& a
     dup2(null, 0);
     dup2(null, 1);
     dup2(err, 2);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracing);
     raise(SIGSTOP);
     execv(path.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   int deliver = 0;
   for (;;) {
@@ -237,6 +241,7 @@ TEST(OwnOutputs, NameSwappedToALinkBetweenWalkAndOpen) {
   const int exitCode = runSwappingAtOpen(
       tool.tool, tool.arguments(dir.path(), output), dir.path(), logs / "err", "out.pic",
       [&] { ASSERT_EQ(rename(planted.c_str(), output.c_str()), 0); }, swapped);
+  if (exitCode == kNoTracing && !swapped) GTEST_SKIP() << "ptrace is not allowed here";
   ASSERT_TRUE(swapped) << "the tool never opened its output";
   char byte;
   EXPECT_LE(read(reader, &byte, 1), 0) << "the FIFO was written";
