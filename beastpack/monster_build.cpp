@@ -27,7 +27,13 @@ constexpr std::string_view kUsage =
     "beastpack Rev.1\n\nUsage:beastpack ... \n            <your output amg.bin> \n"
     "            <your input amg.ini> \n\nPress ENTER to exit...";
 
-void progress(const char* line) { std::printf("%s\n", line); }
+// An output written through standard output is the whole stream, so the
+// progress lines are left out then.
+bool gQuiet = false;
+
+void progress(const char* line) {
+  if (!gQuiet) std::printf("%s\n", line);
+}
 
 }  // namespace
 
@@ -46,7 +52,8 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   if (!pathExists(definitionPath)) throw FailNoIni(definitionPath);
 
   MonsterDefinition def = readDefinition(loadIniFile(definitionPath));
-  std::printf("build '%s' now.\n", def.title.c_str());
+  gQuiet = leadsToStandardOutput(outputPath);
+  if (!gQuiet) std::printf("build '%s' now.\n", def.title.c_str());
   if (def.front.empty()) return reportFailure("front picture must be specified.");
 
   MonsterHeader header;

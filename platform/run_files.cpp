@@ -2,6 +2,8 @@
 // at most, so plain lists searched from the start.
 #include "run_files.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -67,6 +69,12 @@ bool isRunOutput(const struct stat& dir, const std::string& name, const struct s
     if (file != nullptr && contains(out.files, *file)) return true;
   }
   return false;
+}
+
+bool leadsToStandardOutput(const std::string& path) {
+  struct stat named, standardOutput;
+  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+         named.st_dev == standardOutput.st_dev && named.st_ino == standardOutput.st_ino;
 }
 
 void noteOutputThroughStandardOutput() { gThroughStandardOutput = true; }

@@ -43,6 +43,11 @@ void forgetRunOutput(int id);
 // the run holds.
 bool isRunOutput(const struct stat& dir, const std::string& name, const struct stat* file);
 
+// True when `path` names the file standard output is (the same device and
+// inode), as /dev/stdout does: for a tool that prints before it opens its
+// output.
+bool leadsToStandardOutput(const std::string& path);
+
 // Whether an output of the run was written through standard output.
 void noteOutputThroughStandardOutput();
 bool outputWentThroughStandardOutput();

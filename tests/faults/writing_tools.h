@@ -43,8 +43,9 @@ struct WritingTool {
   // The longest name of the written file the tool takes, when it is shorter
   // than the longest path the system takes (0: no limit of its own).
   size_t longestPath;
-  // All the run prints on standard output are success lines ("OK", the names
-  // written), which a run writing through standard output leaves out.
+  // All the run prints on standard output are success and progress lines
+  // ("OK", the names written, beastpack's steps), which a run writing
+  // through standard output leaves out.
   bool printsOnlySuccessLines = true;
 };
 
