@@ -199,6 +199,7 @@ OutputBatch::OutputBatch() : umask_(currentUmask()), fileSizeLimited_(fileSizeLi
 OutputBatch::~OutputBatch() {
   finish();
   flushDirectories();
+  for (int id : placedOutputs_) forgetRunOutput(id);
 }
 
 bool OutputBatch::finish() {
@@ -258,7 +259,9 @@ bool OutputBatch::placeStaged(Staged& file) {
     file.dirFd = -1;
     if (file.targetFd >= 0) close(file.targetFd);  // the lock goes with it
     file.targetFd = -1;
-    forgetRunOutput(file.outputId);
+    // Still an output of the run: a later name of the batch that leads here
+    // is refused as well.
+    placedOutputs_.push_back(file.outputId);
     file.outputId = -1;
     ++placed_;
     return true;

@@ -74,6 +74,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "output_target.h"
 #include "temp_files.h"
@@ -87,8 +88,10 @@
 // flushed once. So a crash at any moment leaves every name holding a whole
 // old or a whole new file, and the flushes of many files are paid about
 // once. The umask and whether a file-size limit is set are read once, when
-// the batch is made: new files get 0666 minus that umask. A batch outlives
-// its replacers; one that goes away unfinished finishes first. A stop
+// the batch is made: new files get 0666 minus that umask. Every output of a
+// batch stays recorded as an output of the run until the batch goes away, so
+// two of its names that lead to one file are refused (run_files.h). A batch
+// outlives its replacers; one that goes away unfinished finishes first. A stop
 // signal removes the staged temporaries (temp_files.h).
 class OutputBatch {
  public:
@@ -153,6 +156,7 @@ class OutputBatch {
   Staged staged_[kMaxStaged];
   size_t stagedCount_ = 0;
   size_t placed_ = 0;
+  std::vector<int> placedOutputs_;  // the run's records of them (run_files.h)
 };
 
 class FileReplacer {

@@ -674,3 +674,27 @@ TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
     EXPECT_EQ(empty.list(), std::vector<std::string>{});
   }
 }
+
+// Two bitmap names of one run that lead to one file (m01.bmp a link to
+// m00.bmp) are refused: the first bitmap is written and its line printed,
+// the second never lands on it.
+TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
+  expectOk("stencilgen", {mask, "new", a, pal, "4", "1", "2", "3", "4"});
+  expectOk("stencilgen", {mask, "add", a, pal, "9", "5", "6", "7", "8"});
+
+  TempDir work;
+  ASSERT_EQ(symlink("m00.bmp", (work / "m01.bmp").c_str()), 0);
+  ToolResult r = runTool("stencildump", {mask, "m"}, work.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "stencilgen mask.bin new \"m00.bmp\" \"m.pal\" 1     1   2     3   4\n");
+  EXPECT_EQ(r.err, "ERR! generate mask image file\n");
+  TempDir alone;
+  ASSERT_EQ(runTool("stencildump", {mask, "m"}, alone.path()).exitCode, 0);
+  EXPECT_EQ(readFile(work / "m00.bmp"), readFile(alone / "m00.bmp"));
+  struct stat st;
+  ASSERT_EQ(lstat((work / "m01.bmp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
