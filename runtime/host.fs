@@ -55,14 +55,14 @@ forth-wordlist set-current
 \ and each call prints the number and a blank.
 : show ( x -- ) . ;
 
-forth-wordlist vesk-internals 2 set-order
-vesk-internals set-current
-
 : vesk-host ( -- ) \ the search order of a host file
   forth-wordlist vesk-host-words 2 set-order vesk-host-words set-current ;
 : vesk-program ( -- ) \ the search order of the compiled program
   forth-wordlist vesk-host-words vesk-dialect vesk-program-words 4 set-order
   vesk-program-words set-current ;
+
+forth-wordlist vesk-internals 2 set-order
+vesk-internals set-current
 
 : wrap32 ( n -- n' ) $FFFFFFFF and $80000000 xor $80000000 - ;
 : truth ( f -- 0|1 ) 0<> 1 and ;
