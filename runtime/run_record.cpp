@@ -2,6 +2,8 @@
 #include "run_record.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 RunRecord parseRunRecord(std::string_view text) {
   RunRecord record;
@@ -29,7 +31,11 @@ std::string field(const RunRecord& record, const char* key) {
 
 std::string gforthText(const RunRecord& record) {
   std::string text = field(record, "text");
-  if (text.empty()) return "Forth error " + field(record, "code");
+  std::string code = field(record, "code");
+  // Codes -512 to -2047 are gforth's for the system's error numbers.
+  long number = std::strtol(code.c_str(), nullptr, 10);
+  if (text.empty() && number <= -512 && number >= -2047) text = std::strerror(static_cast<int>(-512 - number));
+  if (text.empty()) return "Forth error " + code;
   if (field(record, "code") != "-2" && text[0] >= 'A' && text[0] <= 'Z')
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
   return text;
@@ -82,6 +88,13 @@ RunVerdict judgeRun(const RunRecord& record, const std::string& programName,
     std::string what = field(record, "code") == "-13" ? "undefined word '" + lexeme + "'"
                                                       : text + " at '" + lexeme + "'";
     verdict.message = file + ":" + field(record, "line") + ": " + what + "\n";
+  } else if (failure == "output") {
+    if (text == "write to broken pipe") {
+      verdict.brokenPipe = true;
+      verdict.status = 128 + 13;
+    } else {
+      verdict.message = programName + ": write error on standard output: " + text + "\n";
+    }
   } else if (failure == "no-main") {
     verdict.message = programName + ": the program has no word main\n";
   } else if (failure == "stack") {

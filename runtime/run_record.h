@@ -15,6 +15,8 @@
 // |                                | file defines it                                 |        |
 // | load-program, anything else    | P:L: in word 'W': MESSAGE at 'X'                | 2      |
 // | load-host                      | F:L: MESSAGE at 'X' (undefined word 'X')        | 2      |
+// | output, "Write to broken pipe" | none: veskrun ends by SIGPIPE                   | 141    |
+// | output, anything else          | P: write error on standard output: REASON       | 2      |
 // | no-main                        | P: the program has no word main                 | 2      |
 // | stack                          | P:L: in word 'main': main left N values on the  | 2      |
 // |                                | stack (a host word's stack effect differs from  |        |

@@ -14,8 +14,9 @@
 \ The record, one "key value" line each (values to the end of the line):
 \
 \   key       value
-\   failure   load-host, load-program, no-main, run or stack; absent after
-\             a complete run, which writes "done" last
+\   failure   load-host, load-program, no-main, run, stack or output (the
+\             output could not be written at the end); absent after a
+\             complete run. Every record ends with "done".
 \   code      the THROW code
 \   text      gforth's message for the code, where it has one
 \   word      the vesk word running (run) or being compiled (load-program)
@@ -105,6 +106,9 @@ variable innermost
     s" stack" s" failure" record-line  s" left" record-number  failed
   then ;
 
+: end-line ( -- ) \ ends the output line; the output must take it
+  cr  stdout flush-file throw ;
+
 : veskrun-start ( "record" "limit" "trace" "program" "host"... -- )
   next-arg w/o create-file throw record-id !
   next-arg arg-number vesk-limit
@@ -113,4 +117,7 @@ variable innermost
   begin next-arg dup while load-host repeat 2drop
   load-program
   run-main
-  vesk-host cr record-done  0 (bye) ;
+  ['] end-line catch ?dup if
+    s" output" s" failure" record-line  record-code  failed
+  then
+  record-done  0 (bye) ;

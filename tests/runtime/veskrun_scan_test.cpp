@@ -103,6 +103,8 @@ TEST(RunRecord, MessagesNameTheVeskWordAndLine) {
        "p.vesk:1: in word 'main': main took 1 more from the stack than it had (a host word's stack "
        "effect differs from its declaration)\n"},
       {"failure no-main\ndone\n", 2, "p.vesk: the program has no word main\n"},
+      {"failure output\ncode -540\ndone\n", 2,
+       "p.vesk: write error on standard output: no space left on device\n"},
   };
   for (const Case& c : cases) {
     RunRecord record = parseRunRecord(c.record);

@@ -117,6 +117,14 @@ printf 'extern void show(I x);\nextern void leak(I x);\nvoid main() { leak(1); }
 printf ': leak ( x -- ) DUP ;\n' >"$work/leak.fs"
 expect_status 2 "unbalanced stack" "leak.vesk:3: in word 'main': main left 2 values on the stack" "$work/leak.vesk" "$work/leak.fs"
 
+# Output that cannot be written (a full disk) is a failure with the reason.
+printf 'extern void show(I x);\nvoid main() { show(5); }\n' >"$work/five.vesk"
+status=0
+"$veskrun" "$work/five.vesk" >/dev/full 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "/dev/full: status $status"
+grep -q -F "write error on standard output: no space left on device" "$work/err" ||
+  fail "/dev/full: $(cat "$work/err")"
+
 # A program without main.
 printf 'void other() { }\n' >"$work/nomain.vesk"
 expect_status 2 "no main" "nomain.vesk: the program has no word main" "$work/nomain.vesk"
