@@ -86,6 +86,16 @@ for program in "$work"/manual*.vesk; do
   expect_run "vesk(7) example $count" "$(cat "$program.expected")" "$program"
 done
 [ "$count" -ge 5 ] || fail "only $count whole programs found in vesk(7)"
+
+# Every row of the page's table of diagnostics has a golden case of veskc
+# that prints that code.
+rows=0
+for code in $(sed -n '/^\.SH DIAGNOSTICS/,/^\.SH /p' "$src/man/vesk.7" | grep -o '^\.B C[0-9][0-9][0-9]$' | cut -c5-); do
+  rows=$((rows + 1))
+  grep -q -s "error C$code: " "$src"/tests/veskc/cases/err_"$code"_*.err "$src"/tests/veskc/cases/err_"$code"_*.generr \
+    || fail "vesk(7) row C$code: no golden case prints it"
+done
+[ "$rows" -ge 50 ] || fail "only $rows rows found in the diagnostics of vesk(7)"
 }
 
 failures() {
