@@ -179,7 +179,7 @@ leftovers() {
   sleep 0.2
   if pgrep -f "$TMPDIR/veskrun" >/dev/null; then
     fail "$name: a gforth of the run is still running"
-    pkill -KILL -f "$TMPDIR/veskrun"
+    for pid in $(pgrep -f "$TMPDIR/veskrun"); do kill -KILL "$pid"; done
   fi
   [ -z "$(ls -A "$TMPDIR")" ] || fail "$name: scratch folder left behind: $(ls "$TMPDIR")"
 }
