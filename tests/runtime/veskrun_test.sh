@@ -118,6 +118,12 @@ grep -q -F "divide.vesk:2: in word 'quot': division by zero" "$work/err" || fail
 printf 'extern void show(I x);\nextern void beep();\n\nvoid main() {\n  beep();\n}\n' >"$work/beep.vesk"
 expect_status 2 "undefined host word" "beep.vesk:4: in word 'main': undefined word 'beep'" "$work/beep.vesk"
 
+# A host word that gives up with ABORT": its own message, at the vesk line.
+printf ': check ( x -- ) 0= abort" the table is empty" ;\n' >"$work/check.fs"
+printf 'extern void check(I x);\nvoid main() {\n  check(0);\n}\n' >"$work/check.vesk"
+expect_status 2 "ABORT\" in a host word" "check.vesk:2: in word 'main': the table is empty" \
+  "$work/check.vesk" "$work/check.fs"
+
 # A host file with an error of its own: its file and line.
 printf ': fine 1 ;\n: broken nosuchword ;\n' >"$work/broken.fs"
 expect_status 2 "error in a host file" "broken.fs:2: undefined word 'nosuchword'" "$work/beep.vesk" "$work/broken.fs"
