@@ -25,9 +25,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # The libraries the tools link are found by dpkg-shlibdeps (dpkg-dev), so the
-# list follows however the tools are linked; bash runs veskrun, and gforth is
-# only needed to run vesk programs.
+# list follows however the tools are linked; veskrun is a program like the
+# others, and gforth is only needed to run vesk programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "bash")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gforth, man-db")
 include(CPack)

@@ -90,7 +90,6 @@ for program in "$work"/deb/usr/bin/*; do
     grep -q "libc6" <<<"$depends" || fail "$(basename "$program") is linked dynamically but the package does not depend on libc6"
   fi
 done
-grep -q "bash" <<<"$depends" || fail "the package does not depend on bash (veskrun)"
 grep -q "gforth" <<<"$recommends" || fail "the package does not recommend gforth"
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package is built but not installed"

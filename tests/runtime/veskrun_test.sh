@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# End-to-end tests of veskrun, run by CTest in three groups:
-#   veskrun_test.sh BIN_DIR SOURCE_DIR programs|manual|failures
+# End-to-end tests of veskrun, run by CTest in groups:
+#   veskrun_test.sh BIN_DIR SOURCE_DIR programs|manual|failures|stops|depth|names
 # Every program of programs/ runs with /Od, with /O1 and with /Xic and must
 # print what its "// expect:" line says (its "// forth:" line names the
 # Forth file with its extern words); every whole program of the vesk(7)
 # manual page runs too. Then the failures: a compile error, a Forth error,
 # a host word that leaves the stack unbalanced, missing or refused
-# arguments; and names that a shell would take apart. Exits 77 (skipped)
-# without gforth.
+# arguments; and names that a shell would take apart. stops: closed pipes,
+# signals and time limits; depth: the recursion limit; names: refused names
+# and host files in standard Forth. Exits 77 (skipped) without gforth.
 set -u
 bin=$1
 src=$2
@@ -37,15 +38,18 @@ expect_run() {
   fi
 }
 
-# expect_failure NAME STDERR-PATTERN veskrun-arguments...
-expect_failure() {
-  local name=$1 pattern=$2
-  shift 2
+# expect_failure NAME STDERR-PATTERN veskrun-arguments...: exit status 1
+# expect_status STATUS NAME STDERR-PATTERN veskrun-arguments...
+expect_failure() { expect_status 1 "$@"; }
+expect_status() {
+  local expected=$1 name=$2 pattern=$3
+  shift 3
   local status=0
   "$veskrun" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
-  if [ "$status" -ne 1 ]; then
-    fail "$name: exit $status, expected 1"
-  elif ! grep -q -e "$pattern" "$work/err"; then
+  if [ "$status" -ne "$expected" ]; then
+    fail "$name: exit $status, expected $expected"
+    sed 's/^/    /' "$work/err"
+  elif ! grep -q -F -e "$pattern" "$work/err"; then
     fail "$name: standard error lacks '$pattern':"
     sed 's/^/    /' "$work/err"
   fi
@@ -82,6 +86,16 @@ for program in "$work"/manual*.vesk; do
   expect_run "vesk(7) example $count" "$(cat "$program.expected")" "$program"
 done
 [ "$count" -ge 5 ] || fail "only $count whole programs found in vesk(7)"
+
+# Every row of the page's table of diagnostics has a golden case of veskc
+# that prints that code.
+rows=0
+for code in $(sed -n '/^\.SH DIAGNOSTICS/,/^\.SH /p' "$src/man/vesk.7" | grep -o '^\.B C[0-9][0-9][0-9]$' | cut -c5-); do
+  rows=$((rows + 1))
+  grep -q -s "error C$code: " "$src"/tests/veskc/cases/err_"$code"_*.err "$src"/tests/veskc/cases/err_"$code"_*.generr \
+    || fail "vesk(7) row C$code: no golden case prints it"
+done
+[ "$rows" -ge 50 ] || fail "only $rows rows found in the diagnostics of vesk(7)"
 }
 
 failures() {
@@ -91,24 +105,50 @@ printf 'extern void show(I x);\nvoid main() {\n  if (1) show(1);\n}\n' >"$work/b
 expect_failure "compile error" "braces.vesk(3) : error C009: expect '{'" "$work/braces.vesk"
 [ ! -s "$work/out" ] || fail "compile error: something ran"
 
-# A Forth error at run time: gforth's message, then veskrun's line.
-printf 'extern void show(I x);\nvoid main() { int z; show(1); show(7 / z); }\n' >"$work/divide.vesk"
-expect_failure "Forth error" "Division by zero" "$work/divide.vesk"
-grep -q "veskrun: the Forth run of .*divide.vesk failed" "$work/err" || fail "Forth error: no veskrun line"
+# A Forth error at run time: one line naming the vesk word and its line,
+# status 2, the output before the error kept; the backtrace only on request.
+printf 'extern void show(I x);\nint quot(I a, I b, R r) {\n  r = a / b;\n}\nvoid main() { int z; show(1); show(quot(7, z)); }\n' >"$work/divide.vesk"
+expect_status 2 "Forth error" "divide.vesk:2: in word 'quot': division by zero" "$work/divide.vesk"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "Forth error: more than one line on standard error"
 [ "$(cat "$work/out")" = "1 " ] || fail "Forth error: output before the error lost"
+expect_status 2 "Forth error with --trace" "Backtrace" --trace "$work/divide.vesk"
+grep -q -F "divide.vesk:2: in word 'quot': division by zero" "$work/err" || fail "--trace: no vesk line"
 
-# An extern word that no Forth file defines.
-printf 'extern void beep();\nvoid main() { beep(); }\n' >"$work/beep.vesk"
-expect_failure "undefined host word" "Undefined word" "$work/beep.vesk"
+# An extern word that no Forth file defines: the word that calls it, and its line.
+printf 'extern void show(I x);\nextern void beep();\n\nvoid main() {\n  beep();\n}\n' >"$work/beep.vesk"
+expect_status 2 "undefined host word" "beep.vesk:4: in word 'main': undefined word 'beep'" "$work/beep.vesk"
+
+# A host word that gives up with ABORT": its own message, at the vesk line.
+printf ': check ( x -- ) 0= abort" the table is empty" ;\n' >"$work/check.fs"
+printf 'extern void check(I x);\nvoid main() {\n  check(0);\n}\n' >"$work/check.vesk"
+expect_status 2 "ABORT\" in a host word" "check.vesk:2: in word 'main': the table is empty" \
+  "$work/check.vesk" "$work/check.fs"
+
+# A host file with an error of its own: its file and line.
+printf ': fine 1 ;\n: broken nosuchword ;\n' >"$work/broken.fs"
+expect_status 2 "error in a host file" "broken.fs:2: undefined word 'nosuchword'" "$work/beep.vesk" "$work/broken.fs"
 
 # A host word whose stack effect does not match its declaration.
 printf 'extern void show(I x);\nextern void leak(I x);\nvoid main() { leak(1); }\n' >"$work/leak.vesk"
 printf ': leak ( x -- ) DUP ;\n' >"$work/leak.fs"
-expect_failure "unbalanced stack" "main left values on the stack" "$work/leak.vesk" "$work/leak.fs"
+expect_status 2 "unbalanced stack" "leak.vesk:3: in word 'main': main left 2 values on the stack" "$work/leak.vesk" "$work/leak.fs"
+
+# Output that cannot be written (a full disk) is a failure with the reason.
+printf 'extern void show(I x);\nvoid main() { show(5); }\n' >"$work/five.vesk"
+status=0
+"$veskrun" "$work/five.vesk" >/dev/full 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "/dev/full: status $status"
+grep -q -F "write error on standard output: no space left on device" "$work/err" ||
+  fail "/dev/full: $(cat "$work/err")"
 
 # A program without main.
 printf 'void other() { }\n' >"$work/nomain.vesk"
-expect_failure "no main" "Undefined word" "$work/nomain.vesk"
+expect_status 2 "no main" "nomain.vesk: the program has no word main" "$work/nomain.vesk"
+
+# Options of veskrun's own.
+expect_failure "unknown option" "unknown option --fast" --fast "$work/leak.vesk"
+expect_failure "bad --timeout" "--timeout needs a number" --timeout 0 "$work/leak.vesk"
+expect_failure "bad --max-depth" "--max-depth needs a whole number" --max-depth 1.5 "$work/leak.vesk"
 
 # Arguments: none, no program, missing files, /E and /XML.
 expect_failure "no arguments" "Usage: veskrun"
@@ -136,8 +176,143 @@ leftover=$(find "$TMPDIR" -maxdepth 1 -name 'veskrun.*' 2>/dev/null | head -1)
 [ -z "$leftover" ] || fail "scratch directory left behind: $leftover"
 }
 
+# Pipes, signals and time limits, with real processes: each case must end
+# within its bound and leave no gforth of its own and no scratch folder.
+# A host word that prints forever stands for a program that never ends.
+millis() { date +%s%3N; }
+leftovers() {
+  local name=$1
+  sleep 0.2
+  if pgrep -f "$TMPDIR/veskrun" >/dev/null; then
+    fail "$name: a gforth of the run is still running"
+    for pid in $(pgrep -f "$TMPDIR/veskrun"); do kill -KILL "$pid"; done
+  fi
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "$name: scratch folder left behind: $(ls "$TMPDIR")"
+}
+stops() {
+printf 'extern void forever();\nvoid main() { forever(); }\n' >"$work/forever.vesk"
+printf ': forever ( -- ) begin 1 . again ;\n' >"$work/forever.fs"
+run=("$work/forever.vesk" "$work/forever.fs")
+
+# A closed pipe ends the run at once, as it ends any program: by SIGPIPE.
+start=$(millis)
+out=$(timeout 10 "$veskrun" "${run[@]}" 2>"$work/err" | head -c 8; echo " ${PIPESTATUS[0]}")
+elapsed=$(($(millis) - start))
+[ "$out" = "1 1 1 1  141" ] || fail "closed pipe: '$out' (expected status 141)"
+[ "$elapsed" -lt 3000 ] || fail "closed pipe: took $elapsed ms"
+[ ! -s "$work/err" ] || fail "closed pipe: said something: $(cat "$work/err")"
+leftovers "closed pipe"
+
+# timeout(1) sends SIGTERM: veskrun ends gforth and itself within the bound.
+start=$(millis)
+status=0
+timeout 2 "$veskrun" "${run[@]}" >/dev/null 2>"$work/err" || status=$?
+elapsed=$(($(millis) - start))
+[ "$status" -eq 124 ] || fail "timeout 2: status $status"
+[ "$elapsed" -lt 3000 ] || fail "timeout 2: took $elapsed ms"
+leftovers "timeout 2"
+
+# SIGINT, SIGTERM and SIGHUP to veskrun alone: it ends by the same signal.
+for signal in INT TERM HUP; do
+  env --default-signal="$signal" "$veskrun" "${run[@]}" >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 50); do [ -s "$work/out" ] && break; sleep 0.1; done
+  kill -s "$signal" "$pid"
+  start=$(millis)
+  status=0
+  wait "$pid" || status=$?
+  elapsed=$(($(millis) - start))
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "SIG$signal: status $status, expected $expected"
+  [ "$elapsed" -lt 3000 ] || fail "SIG$signal: took $elapsed ms to end"
+  leftovers "SIG$signal"
+done
+
+# --timeout: a run-time failure with its reason.
+start=$(millis)
+expect_status 2 "--timeout" "forever.vesk: stopped after the time limit of 0.5 s" \
+  --timeout 0.5 "${run[@]}"
+elapsed=$(($(millis) - start))
+[ "$elapsed" -lt 3000 ] || fail "--timeout 0.5: took $elapsed ms"
+leftovers "--timeout"
+}
+
+# Recursion: 1000000 nested calls (main included) run; one more is refused
+# in one line; --max-depth moves the limit.
+depth() {
+printf 'extern void show(I x);\nint nest(I n, R r) {\n  if (n > 1) { r = 1 + nest(n - 1); } else { r = 1; }\n}\nvoid main() { show(nest(DEPTH)); }\n' >"$work/nest.vesk"
+expect_run "999999 nested calls below main" 999999 /DDEPTH=999999 "$work/nest.vesk"
+expect_status 2 "one call too deep" "nest.vesk:2: recursion deeper than 1000000 calls in word 'nest'" \
+  /DDEPTH=1000000 "$work/nest.vesk"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "one call too deep: more than one line on standard error"
+expect_run "--max-depth 2000000" 1999999 --max-depth 2000000 /DDEPTH=1999999 "$work/nest.vesk"
+expect_status 2 "--max-depth 10" "recursion deeper than 10 calls in word 'nest'" \
+  --max-depth 10 /DDEPTH=10 "$work/nest.vesk"
+expect_run "--max-depth 10, 9 below main" 9 --max-depth 10 /DDEPTH=9 "$work/nest.vesk"
+}
+
+# Names: a vesk word or a host word that would replace a word the compiled
+# text uses is refused before anything runs, in any letter case; veskrun's
+# own words cannot be replaced; host files see standard Forth.
+names() {
+printf 'extern void show(I x);\nint dbl(I x, R r) { r = x + x; }\nvoid main() { show(dbl(4)); }\n' >"$work/plain.vesk"
+while IFS='|' read -r name declaration pattern; do
+  printf 'extern void show(I x);\n%s\nvoid main() { show(1); }\n' "$declaration" >"$work/clash.vesk"
+  expect_failure "vesk word $name" "$pattern" "$work/clash.vesk"
+  [ ! -s "$work/out" ] || fail "vesk word $name: something ran"
+done <<'CASES'
+over|int over(I a, R r) { r = a; }|clash.vesk:2: the word 'over' would replace the Forth word OVER
+ROLL|void ROLL() { }|clash.vesk:2: the word 'ROLL' would replace the Forth word ROLL
+Then|extern void Then(I x);|clash.vesk:2: the word 'Then' would replace the Forth word THEN
+case pair|void foo() { } void Foo() { }|clash.vesk:2: the word 'Foo' is the word 'foo' of line 2
+CASES
+while IFS='|' read -r name definition pattern; do
+  printf '\\ host words\n%s\n' "$definition" >"$work/clash.fs"
+  expect_failure "host word $name" "$pattern" "$work/plain.vesk" "$work/clash.fs"
+done <<'CASES'
+roll|: roll ( n -- ) drop ;|clash.fs:2: the host word 'roll' would replace the Forth word ROLL
+PICK|: PICK ( n -- ) drop ;|clash.fs:2: the host word 'PICK' would replace the Forth word PICK
++|: + ( a b -- c ) - ;|clash.fs:2: the host word '+' would replace the Forth word +
+r>|variable r>|clash.fs:2: the host word 'r>' would replace the Forth word R>
+show|: show ( x -- ) drop ;|clash.fs:2: the host word 'show' would never be called
+number|: 1 ( -- x ) 2 ;|clash.fs:2: the host word '1' would replace the number 1
+CASES
+# Words named in comments and strings are not definitions.
+printf '\\ : over\n( : dup ) : fine ." : swap" ;\n' >"$work/quiet.fs"
+expect_run "names in comments" 8 "$work/plain.vesk" "$work/quiet.fs"
+
+# depth and bye as vesk names: the program runs, and the stack check and the
+# exit are still veskrun's.
+printf 'extern void show(I x);\nint depth(I x, R r) { r = x * 2; }\nvoid bye() { show(7); }\nvoid main() { show(depth(21)); bye(); }\n' >"$work/own.vesk"
+expect_run "depth and bye as vesk words" "42 7" "$work/own.vesk"
+printf 'extern void leak(I x);\nint depth(R r) { r = 0; }\nvoid bye() { }\nvoid main() { leak(1); bye(); }\n' >"$work/ownleak.vesk"
+printf ': leak ( x -- ) DUP ;\n' >"$work/leak.fs"
+expect_status 2 "stack check with depth and bye defined" "main left 2 values on the stack" \
+  "$work/ownleak.vesk" "$work/leak.fs"
+
+# A host file in ordinary Forth: a table in memory (CELLS + @ on full-width
+# addresses) and the standard <, while the program keeps the dialect.
+cat >"$work/table.fs" <<'FORTH'
+create table 10 , 20 , 3000000000 ,
+: get ( i -- x ) CELLS table + @ ;
+: bigger ( a b -- m ) 2DUP < IF SWAP THEN DROP ;
+: below ( a b -- f ) < 1 AND ;
+FORTH
+cat >"$work/table.vesk" <<'VESK'
+extern void show(I x);
+extern int get(I i, R r);
+extern int bigger(I a, I b, R r);
+extern int below(I a, I b, R r);
+void main() {
+  show(get(1)); show(bigger(3, 9)); show(bigger(9, 3)); show(below(1, 2));
+  show(1 < 2); show(2147483647 + 1);
+}
+VESK
+expect_run "host file in standard Forth" "20 9 9 1 1 -2147483648" "$work/table.vesk" "$work/table.fs"
+}
+
 case $group in
-  programs | manual | failures) "$group" ;;
+  programs | manual | failures | stops | depth | names) "$group" ;;
   *) echo "unknown group $group"; exit 2 ;;
 esac
 

@@ -4,7 +4,10 @@
 //   NAME.pp   standard output of /E, exit 0, nothing on standard error;
 //   NAME.xml  standard output of /XML, exit 0, nothing on standard error;
 //   NAME.fth  standard output (the Forth text), exit 0, nothing on standard error;
-//   NAME.err  standard error, exit 1, nothing on standard output.
+//   NAME.err  standard error, exit 1, nothing on standard output;
+//   NAME.generr  standard error of a failure in the Forth generator, exit 1;
+//             the Forth text written before it stays on standard output and
+//             is not compared.
 // NAME.opts, where present, holds options (one line, separated by blanks)
 // that go before the mode option and the file name. Names start with the
 // kind (err_NNN_ with the error code in three digits, fth_, pp_, xml_).
@@ -31,6 +34,7 @@ struct ResultKind {
   const char* modeOption;  // nullptr: none
   int exitCode;
   bool onStandardOutput;
+  bool comparesOtherStream = true;
 };
 
 constexpr ResultKind kResultKinds[] = {
@@ -38,6 +42,7 @@ constexpr ResultKind kResultKinds[] = {
     {".xml", "/XML", 0, true},
     {".fth", nullptr, 0, true},
     {".err", nullptr, 1, false},
+    {".generr", nullptr, 1, false, false},
 };
 
 std::vector<std::string> caseNames() {
@@ -79,8 +84,12 @@ TEST_P(GoldenCase, MatchesExpectedResult) {
 
   std::string expected = readText(kCasesDir + "/" + name + kind->extension);
   EXPECT_EQ(result.exitCode, kind->exitCode);
-  EXPECT_EQ(result.out, kind->onStandardOutput ? expected : "");
-  EXPECT_EQ(result.err, kind->onStandardOutput ? "" : expected);
+  if (kind->onStandardOutput || kind->comparesOtherStream) {
+    EXPECT_EQ(result.out, kind->onStandardOutput ? expected : "");
+  }
+  if (!kind->onStandardOutput || kind->comparesOtherStream) {
+    EXPECT_EQ(result.err, kind->onStandardOutput ? "" : expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(caseNames()),

@@ -3,7 +3,7 @@
 # cases_test.cpp) from what veskc gives now: every case, or the ones named.
 # Run it only after a deliberate change of the output, and read `git diff`
 # before committing. A new case starts as NAME.vesk beside an empty
-# NAME.pp, NAME.xml, NAME.fth or NAME.err, which picks its kind.
+# NAME.pp, NAME.xml, NAME.fth, NAME.err or NAME.generr, which picks its kind.
 #
 #   tests/veskc/regenerate_cases.sh [NAME...]
 #   VESKC=path/to/veskc tests/veskc/regenerate_cases.sh    # another build
@@ -28,11 +28,11 @@ trap 'rm -f "$out" "$err"' EXIT
 failed=0
 for name in "$@"; do
   kinds=()
-  for ext in pp xml fth err; do
+  for ext in pp xml fth err generr; do
     [ -e "$name.$ext" ] && kinds+=("$ext")
   done
   if [ ${#kinds[@]} -ne 1 ]; then
-    echo "$name: needs exactly one of $name.pp, .xml, .fth, .err" >&2
+    echo "$name: needs exactly one of $name.pp, .xml, .fth, .err, .generr" >&2
     failed=1
     continue
   fi
@@ -52,6 +52,15 @@ for name in "$@"; do
       continue
     fi
     cp "$err" "$name.err"
+  elif [ "$kind" = generr ]; then
+    # The Forth text written before the generator's error stays on standard
+    # output and is not kept.
+    if [ $status -ne 1 ]; then
+      echo "$name: expected an error of the Forth generator, got exit $status" >&2
+      failed=1
+      continue
+    fi
+    cp "$err" "$name.generr"
   else
     if [ $status -ne 0 ] || [ -s "$err" ]; then
       echo "$name: expected a clean run, got exit $status:" >&2

@@ -1,6 +1,7 @@
 // gforth runs through the shell with its input from /dev/null; the text to
-// load goes into a scratch file. The dictionary is made large enough for a
-// few hundred programs in one run.
+// load goes into a scratch file, read in the search order of a compiled
+// program (vesk-program: the dialect first). The dictionary is made large
+// enough for a few hundred programs in one run.
 #include "gforth_run.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ std::string runOnGforth(const std::string& forthText) {
   TempDir dir;
   std::string program = dir / "program.fs";
   writeFile(program, forthText + "\nbye\n");
-  return capture("gforth -m 64M '" + kPrelude + "' '" + program + "' </dev/null 2>&1");
+  return capture("gforth -m 64M '" + kPrelude + "' -e vesk-program '" + program + "' </dev/null 2>&1");
 }
 
 std::string runMainLine(const std::string& tag) {
