@@ -1,0 +1,88 @@
+// paldump's steps: the palette, then the swatch (built whole and replaced
+// atomically; a swatch name that names the palette is refused), then the
+// text on standard output. A failure prints no text.
+#include "paldump_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "color_text.h"
+#include "console.h"
+#include "file_replace.h"
+#include "index_picture.h"
+#include "input_file.h"
+#include "palette.h"
+#include "swatch.h"
+#include "tool_frame.h"
+#include "tool_options.h"
+
+namespace {
+
+constexpr std::string_view kTool = "paldump";
+constexpr OptionSpec kOptions[] = {{"--gpl", false}};
+
+// The name of a palette file without its folders and ending.
+std::string baseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+}  // namespace
+
+std::string paletteText(const std::array<uint32_t, 16>& colors, bool gpl, std::string_view name) {
+  std::string text;
+  if (!gpl) {
+    for (uint32_t color : colors) text += hexColorText(color) + "\n";
+    return text;
+  }
+  text = "GIMP Palette\nName: ";
+  for (char c : name) text += (c == '\n' || c == '\r') ? '?' : c;
+  text += "\nColumns: 4\n#\n";
+  for (size_t i = 0; i < colors.size(); ++i) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%3u %3u %3u\tIndex %zu\n", colors[i] & 0xFF,
+                  colors[i] >> 8 & 0xFF, colors[i] >> 16 & 0xFF, i);
+    text += line;
+  }
+  return text;
+}
+
+int runPaldump(int argc, char** argv) {
+  CommandLine line;
+  if (!parseCommandLine(argc, argv, kOptions, line) || line.positional.empty())
+    return showUsage(kPaldumpUsage);
+  const std::string& palettePath = line.positional[0];
+
+  Palette palette;
+  if (!loadPalette(palettePath, palette)) {
+    fail("ERR! load from your pal file\n");
+    if (line.verbose) printVerbose(kTool, palettePath, "not a RIFF palette of at least 16 colours");
+    return 1;
+  }
+  if (line.positional.size() > 1) {
+    const std::string& swatchPath = line.positional[1];
+    const PictureKind kind = pictureKindOf(swatchPath);
+    if (kind == PictureKind::Unknown) {
+      fail("ERR! your swatch file must end in .png or .bmp\n");
+      if (line.verbose) printVerbose(kTool, swatchPath, "no .png or .bmp ending");
+      return 1;
+    }
+    std::vector<uint8_t> file;
+    if (!buildIndexPicture(kind, swatchGrid(), palette.colors, file) ||
+        sameFile(identityOf(swatchPath), identityOf(palettePath)) ||
+        replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok) {
+      const int error = errno;
+      fail("ERR! generate your swatch file\n");
+      if (line.verbose)
+        printVerbose(kTool, swatchPath, error != 0 ? std::strerror(error) : "cannot be written");
+      return 1;
+    }
+  }
+  const std::string text = paletteText(palette.colors, line.has("--gpl"), baseName(palettePath));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}

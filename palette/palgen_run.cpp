@@ -1,0 +1,109 @@
+// palgen's steps: the options, the colours (from the command line or from a
+// file), then the palette file, built whole and replaced atomically. An
+// output name that names the source file is refused.
+#include "palgen_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "color_text.h"
+#include "console.h"
+#include "file_replace.h"
+#include "input_file.h"
+#include "palette_source.h"
+#include "riff_palette_writer.h"
+#include "tool_frame.h"
+#include "tool_options.h"
+
+namespace {
+
+constexpr std::string_view kTool = "palgen";
+
+std::string describe(const PaletteChoice& choice) {
+  const std::string count = std::to_string(choice.sourceColors);
+  std::string text;
+  switch (choice.origin) {
+    case PaletteOrigin::CommandLine: text = count + " colours from the command line"; break;
+    case PaletteOrigin::EditorFile:
+      text = "a " + std::string(editorFormatName(choice.format)) + " of " + count + " colours";
+      break;
+    case PaletteOrigin::ImageTable: text = "an indexed image with a table of " + count + " colours"; break;
+    case PaletteOrigin::ImageColors: text = "an image of " + count + " distinct colours"; break;
+    case PaletteOrigin::Quantized:
+      text = "an image of " + count + " distinct colours, " + std::to_string(choice.taken) +
+             " chosen by median cut";
+      break;
+  }
+  if (choice.taken < kPaletteColors)
+    text += ", " + std::to_string(kPaletteColors - choice.taken) + " filled in";
+  else if (choice.origin != PaletteOrigin::Quantized && choice.sourceColors > kPaletteColors)
+    text += ", the first 16 taken";
+  return text;
+}
+
+}  // namespace
+
+int runPalgen(int argc, char** argv) {
+  CommandLine line;
+  if (!parseCommandLine(argc, argv, {}, line) || line.positional.size() < 2)
+    return showUsage(kPalgenUsage);
+  const std::string& outputPath = line.positional[0];
+  const std::vector<std::string> sources(line.positional.begin() + 1, line.positional.end());
+
+  PaletteChoice choice;
+  FileIdentity sourceFile;
+  if (!sources[0].empty() && sources[0][0] == '#') {
+    std::vector<uint32_t> colors;
+    for (const std::string& text : sources) {
+      auto color = parseHexColor(text, true);
+      if (!color) {
+        fail("ERR! invalid colour '" + text + "'\n");
+        if (line.verbose) printVerbose(kTool, text, "a colour is # and six hexadecimal digits");
+        return 1;
+      }
+      colors.push_back(*color);
+    }
+    if (colors.size() > kPaletteColors) {
+      fail("ERR! more than 16 colours\n");
+      if (line.verbose)
+        printVerbose(kTool, outputPath, std::to_string(colors.size()) + " colours given");
+      return 1;
+    }
+    choice.origin = PaletteOrigin::CommandLine;
+    choice.sourceColors = choice.taken = colors.size();
+    choice.colors = fillPalette(colors);
+  } else {
+    if (sources.size() > 1) {
+      fail("ERR! give either colours or one file\n");
+      if (line.verbose) printVerbose(kTool, sources[1], "an argument after the source file");
+      return 1;
+    }
+    std::string reason;
+    if (paletteFromFile(sources[0], choice, reason) != SourceRead::Ok) {
+      fail("ERR! load from your palette or image file\n");
+      if (line.verbose) printVerbose(kTool, sources[0], reason);
+      return 1;
+    }
+    sourceFile = identityOf(sources[0]);
+  }
+
+  const std::vector<uint8_t> file = buildRiffPalette(choice.colors);
+  if (sameFile(identityOf(outputPath), sourceFile)) {
+    fail("ERR! open your pal file\n");
+    if (line.verbose) printVerbose(kTool, outputPath, "is the source file");
+    return 1;
+  }
+  FileReplacer output;
+  if (!output.open(outputPath) || !output.commit(file.data(), file.size())) {
+    const int error = errno;
+    fail("ERR! open your pal file\n");
+    if (line.verbose)
+      printVerbose(kTool, outputPath, error != 0 ? std::strerror(error) : "cannot be written");
+    return 1;
+  }
+  if (line.verbose) printVerbose(kTool, outputPath, "16 colours from " + describe(choice));
+  return reportOk();
+}
