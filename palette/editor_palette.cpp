@@ -18,8 +18,7 @@ constexpr size_t kActWithCountBytes = 772;
 // Splits text into lines (LF or CR LF), each trimmed of spaces and tabs.
 class Lines {
  public:
-  Lines(const uint8_t* bytes, size_t size)
-      : text_(reinterpret_cast<const char*>(bytes), size) {}
+  Lines(const uint8_t* bytes, size_t size) : text_(reinterpret_cast<const char*>(bytes), size) {}
 
   bool next(std::string_view& line) {
     if (position_ >= text_.size()) return false;
@@ -67,8 +66,8 @@ std::optional<uint32_t> takeRgb(std::string_view line) {
 }
 
 bool startsWith(const uint8_t* bytes, size_t size, std::string_view prefix) {
-  return size >= prefix.size() && std::string_view(reinterpret_cast<const char*>(bytes),
-                                                   prefix.size()) == prefix;
+  return size >= prefix.size() &&
+         std::string_view(reinterpret_cast<const char*>(bytes), prefix.size()) == prefix;
 }
 
 bool readRiff(const uint8_t* bytes, size_t size, std::vector<uint32_t>& colors) {

@@ -2,26 +2,26 @@
 // content (the name only settles a 768- or 772-byte file that could also be
 // something else):
 //
-// | format                      | recognised by                   | colours                         |
+// | format                      | recognised by                   | colours |
 // |-----------------------------|---------------------------------|---------------------------------|
-// | RIFF palette (.pal)         | "RIFF" at the start             | the "data" chunk: version       |
-// |                             |                                 | 0x0300, 1 to 256 entries of red,|
-// |                             |                                 | green, blue, flags              |
-// | GIMP / Aseprite (.gpl)      | first line "GIMP Palette"       | lines "R G B [name]" (decimal,  |
-// |                             |                                 | 0-255; a fourth number, alpha,  |
-// |                             |                                 | is part of the name); lines     |
-// |                             |                                 | starting with "#" and header    |
-// |                             |                                 | lines "Key: value" are skipped  |
-// | JASC / Paint Shop Pro (.pal)| first line "JASC-PAL"           | line 2 "0100", line 3 the count |
-// |                             |                                 | N (1-256), then N lines "R G B" |
-// |                             |                                 | (a fourth number is ignored)    |
-// | Photoshop (.act)            | exactly 768 or 772 bytes, and   | 256 entries of red, green, blue;|
-// |                             | not starting like an image file | 772 bytes: a big-endian count   |
-// |                             | (unless the name ends in .act)  | (1-256) at 768 (the 2 bytes     |
-// |                             |                                 | after it, a transparent index,  |
-// |                             |                                 | are ignored)                    |
-// | hex list (.hex, .txt)       | every line a colour, a comment  | "#rrggbb" or "rrggbb", one a    |
-// |                             | or blank                        | line; ";" starts a comment line |
+// | RIFF palette (.pal)         | "RIFF" at the start             | the "data" chunk: version | |
+// |                                 | 0x0300, 1 to 256 entries of red,| | | | green, blue, flags |
+// | GIMP / Aseprite (.gpl)      | first line "GIMP Palette"       | lines "R G B [name]" (decimal,
+// | |                             |                                 | 0-255; a fourth number,
+// alpha,  | |                             |                                 | is part of the name);
+// lines     | |                             |                                 | starting with "#"
+// and header    | |                             |                                 | lines "Key:
+// value" are skipped  | | JASC / Paint Shop Pro (.pal)| first line "JASC-PAL"           | line 2
+// "0100", line 3 the count | |                             |                                 | N
+// (1-256), then N lines "R G B" | |                             |                                 |
+// (a fourth number is ignored)    | | Photoshop (.act)            | exactly 768 or 772 bytes, and
+// | 256 entries of red, green, blue;| |                             | not starting like an image
+// file | 772 bytes: a big-endian count   | |                             | (unless the name ends in
+// .act)  | (1-256) at 768 (the 2 bytes     | |                             | | after it, a
+// transparent index,  | |                             |                                 | are
+// ignored)                    | | hex list (.hex, .txt)       | every line a colour, a comment  |
+// "#rrggbb" or "rrggbb", one a    | |                             | or blank | line; ";" starts a
+// comment line |
 //
 // Lines end in LF or CR LF; spaces and tabs around a line are ignored. A file
 // that starts like one format but breaks its rules is not a palette. All of

@@ -45,7 +45,8 @@ void describe(Box& box, const std::vector<ColorCount>& colors) {
 uint32_t meanColor(const Box& box, const std::vector<ColorCount>& colors) {
   std::array<uint64_t, 3> sums = {0, 0, 0};  // red, green, blue
   for (size_t i = box.begin; i < box.end; ++i)
-    for (int c = 0; c < 3; ++c) sums[c] += uint64_t{channel(colors[i].color, 8 * c)} * colors[i].count;
+    for (int c = 0; c < 3; ++c)
+      sums[c] += uint64_t{channel(colors[i].color, 8 * c)} * colors[i].count;
   uint32_t color = 0;
   for (int c = 0; c < 3; ++c)
     color |= static_cast<uint32_t>((sums[c] + box.pixels / 2) / box.pixels) << (8 * c);
@@ -64,8 +65,7 @@ std::vector<ColorCount> colorHistogram(const uint32_t* colors, size_t count) {
   std::sort(sorted.begin(), sorted.end());
   std::vector<ColorCount> histogram;
   for (uint32_t color : sorted) {
-    if (histogram.empty() || histogram.back().color != color)
-      histogram.push_back({color, 0});
+    if (histogram.empty() || histogram.back().color != color) histogram.push_back({color, 0});
     ++histogram.back().count;
   }
   return histogram;

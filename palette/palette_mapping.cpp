@@ -36,8 +36,8 @@ uint32_t squaredDistance(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette,
-                            IndexGrid& indices, IndexGrid* distances) {
+MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
+                            IndexGrid* distances) {
   ColorOctree tree;
   for (int i = 0; i < kPaletteColors; ++i)
     tree.insertColor(palette.colors[i], static_cast<uint8_t>(i));

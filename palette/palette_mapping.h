@@ -36,8 +36,8 @@ struct MappingAccount {
 };
 
 // Fills `indices` (and `distances`, when not null) at the image's size.
-MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette,
-                            IndexGrid& indices, IndexGrid* distances);
+MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
+                            IndexGrid* distances);
 
 // floor(sqrt(value)).
 uint32_t integerSquareRoot(uint32_t value);

@@ -38,9 +38,9 @@ bool everyPixelIn(const DecodedImage& image, const std::vector<uint32_t>& colors
 PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint32_t>& table) {
   PaletteChoice choice;
   if (!table.empty()) {
-    std::vector<uint32_t> first(table.begin(),
-                                table.begin() + static_cast<std::ptrdiff_t>(
-                                                    std::min<size_t>(table.size(), kPaletteColors)));
+    std::vector<uint32_t> first(
+        table.begin(), table.begin() + static_cast<std::ptrdiff_t>(
+                                           std::min<size_t>(table.size(), kPaletteColors)));
     if (table.size() <= kPaletteColors || everyPixelIn(image, first)) {
       choice.origin = PaletteOrigin::ImageTable;
       choice.sourceColors = table.size();
@@ -49,7 +49,8 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
       return choice;
     }
   }
-  const std::vector<ColorCount> histogram = colorHistogram(image.colors.data(), image.colors.size());
+  const std::vector<ColorCount> histogram =
+      colorHistogram(image.colors.data(), image.colors.size());
   choice.sourceColors = histogram.size();
   if (histogram.size() <= kPaletteColors) {
     std::vector<uint32_t> seen;

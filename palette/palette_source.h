@@ -32,11 +32,11 @@
 using PaletteColors = std::array<uint32_t, kPaletteColors>;
 
 inline constexpr PaletteColors kFillColors = {
-    makeColor(0, 0, 0),       makeColor(128, 0, 0),     makeColor(0, 128, 0),
-    makeColor(128, 128, 0),   makeColor(0, 0, 128),     makeColor(128, 0, 128),
-    makeColor(0, 128, 128),   makeColor(192, 192, 192), makeColor(128, 128, 128),
-    makeColor(255, 0, 0),     makeColor(0, 255, 0),     makeColor(255, 255, 0),
-    makeColor(0, 0, 255),     makeColor(255, 0, 255),   makeColor(0, 255, 255),
+    makeColor(0, 0, 0),      makeColor(128, 0, 0),     makeColor(0, 128, 0),
+    makeColor(128, 128, 0),  makeColor(0, 0, 128),     makeColor(128, 0, 128),
+    makeColor(0, 128, 128),  makeColor(192, 192, 192), makeColor(128, 128, 128),
+    makeColor(255, 0, 0),    makeColor(0, 255, 0),     makeColor(255, 255, 0),
+    makeColor(0, 0, 255),    makeColor(255, 0, 255),   makeColor(0, 255, 255),
     makeColor(255, 255, 255)};
 
 enum class PaletteOrigin { CommandLine, EditorFile, ImageTable, ImageColors, Quantized };

@@ -30,7 +30,9 @@ std::string describe(const PaletteChoice& choice) {
     case PaletteOrigin::EditorFile:
       text = "a " + std::string(editorFormatName(choice.format)) + " of " + count + " colours";
       break;
-    case PaletteOrigin::ImageTable: text = "an indexed image with a table of " + count + " colours"; break;
+    case PaletteOrigin::ImageTable:
+      text = "an indexed image with a table of " + count + " colours";
+      break;
     case PaletteOrigin::ImageColors: text = "an image of " + count + " distinct colours"; break;
     case PaletteOrigin::Quantized:
       text = "an image of " + count + " distinct colours, " + std::to_string(choice.taken) +

@@ -79,12 +79,12 @@ std::string accountText(const DecodedImage& image, const MappingAccount& account
                         const Palette& palette) {
   std::string text = std::to_string(image.width) + " x " + std::to_string(image.height) +
                      " pixels, " + std::to_string(account.distinctColors) + " distinct colours, " +
-                     std::to_string(account.exactPixels) + " of " +
-                     std::to_string(account.pixels) + " pixels exact";
+                     std::to_string(account.exactPixels) + " of " + std::to_string(account.pixels) +
+                     " pixels exact";
   if (account.largestDistance == 0) return text;
   return text + ", largest distance " + std::to_string(account.largestDistance) + " at (" +
-         std::to_string(account.largestX) + ", " + std::to_string(account.largestY) + "): " +
-         hexColorText(account.largestColor) + " -> index " +
+         std::to_string(account.largestX) + ", " + std::to_string(account.largestY) +
+         "): " + hexColorText(account.largestColor) + " -> index " +
          std::to_string(account.largestIndex) + " " +
          hexColorText(palette.colors[account.largestIndex]);
 }

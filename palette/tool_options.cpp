@@ -16,8 +16,7 @@ std::optional<std::string> CommandLine::value(std::string_view name) const {
   return found;
 }
 
-bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs,
-                      CommandLine& line) {
+bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs, CommandLine& line) {
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view argument = argv[i];

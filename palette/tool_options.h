@@ -26,8 +26,7 @@ struct CommandLine {
 };
 
 // False on an unknown option or a missing value.
-bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs,
-                      CommandLine& line);
+bool parseCommandLine(int argc, char** argv, std::span<const OptionSpec> specs, CommandLine& line);
 
 // One line of --verbose on standard error: "TOOL: FILE: TEXT\n".
 void printVerbose(std::string_view tool, std::string_view file, std::string_view text);
