@@ -10,7 +10,7 @@
 // 64 x 64: red 4x, green 4y, blue 2(x + y): a smooth ramp of 4096 colours.
 RgbaImage gradientImage();
 // 48 x 40: three soft discs (red, green, blue) on a dark ground with a fixed
-// pseudo-random grain: 1900-odd colours in clusters, as a painted sprite has.
+// pseudo-random grain: 622 colours in clusters, as a painted sprite has.
 RgbaImage spriteImage();
 
 // The 24-bit colours (red in the low byte) of every pixel, rows from the top.
