@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::string_view kName = "beastpack";
 
+// `--depfile FILE`: a dependency file in Makefile syntax beside the output.
+constexpr ToolOption kOptions[] = {{"--depfile", true}};
+
 int run(int argc, char** argv) {
   if (argc < 3) return showBeastpackUsage();
   try {
@@ -23,7 +26,7 @@ int run(int argc, char** argv) {
 
 // The progress lines go to standard output, which is checked at the end.
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage()))
+  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage(), kOptions))
     return *answered;
   return finishStandardOutput(kName, run(argc, argv));
 }

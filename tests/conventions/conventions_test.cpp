@@ -311,6 +311,65 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
+// Options stand in front of the positional arguments: `--verbose` and `--`
+// leave standard output as the run without them prints it, `--help` is
+// answered wherever it stands among them, and an unknown option gives the
+// usage text and exit status 1 without touching a file.
+TEST_P(ToolConventions, OptionsInFrontOfThePositionalArguments) {
+  const Tool& t = GetParam();
+  Outcome plain = run({t.name, t.goodArgs}, f.dir);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+  auto with = [&](std::vector<std::string> options) {
+    options.insert(options.end(), t.goodArgs.begin(), t.goodArgs.end());
+    return run({t.name, options}, f.dir);
+  };
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--"}, std::vector<std::string>{"--verbose"},
+        std::vector<std::string>{"--verbose", "--"}}) {
+    Outcome o = with(options);
+    EXPECT_EQ(o.exitCode, 0) << options[0] << ": " << o.err;
+    EXPECT_EQ(o.out, plain.out) << options[0];
+  }
+
+  Outcome help = with({"--verbose", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.find("Press ENTER"), std::string::npos);
+  EXPECT_NE(help.out, "");
+
+  const std::string usage = usageOf(t.name, f.dir);
+  const std::vector<std::string> before = f.dir.list();
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--verbose", "--Verbose"},
+        std::vector<std::string>{"---"}}) {
+    Outcome o = with(options);
+    EXPECT_EQ(o.exitCode, 1) << options.back();
+    EXPECT_EQ(o.err, usage) << options.back();
+    EXPECT_EQ(o.out, "") << options.back();
+  }
+  EXPECT_EQ(f.dir.list(), before) << "an unknown option touches no file";
+}
+
+// Behind `--` a name that begins with dashes is a file like any other; without
+// it the name is an unknown option. beastpack's --depfile needs its value.
+TEST(OptionEnd, NamesBeginningWithDashesAreFilesBehindIt) {
+  Fixtures f;
+  Outcome named = run({"tilegen", {"--", "--odd.pic", "img.bmp", "pal.pal"}}, f.dir);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "OK\n");
+  Outcome plain = run({"tilegen", {"plain.pic", "img.bmp", "pal.pal"}}, f.dir);
+  ASSERT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(readFile(f.dir / "--odd.pic"), readFile(f.dir / "plain.pic"));
+
+  Outcome unknown = run({"tilegen", {"--odd.pic", "img.bmp", "pal.pal"}}, f.dir);
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.err, usageOf("tilegen", f.dir));
+
+  Outcome noValue = run({"beastpack", {"--depfile"}}, f.dir);
+  EXPECT_EQ(noValue.exitCode, 1);
+  EXPECT_EQ(noValue.err, usageOf("beastpack", f.dir));
+}
+
 TEST_P(ToolConventions, AFailedWriteToStandardOutputIsReported) {
   if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
   const Tool& t = GetParam();
