@@ -7,6 +7,7 @@
 #include "tool_frame.h"
 
 int main(int argc, char** argv) {
-  if (auto status = startTool(argc, argv, "paldump", kPaldumpUsage)) return *status;
+  if (auto status = startTool(argc, argv, "paldump", kPaldumpUsage, kPaldumpOptions))
+    return *status;
   return finishStandardOutput("paldump", runPaldump(argc, argv));
 }

@@ -16,12 +16,11 @@
 #include "palette.h"
 #include "swatch.h"
 #include "tool_frame.h"
-#include "tool_options.h"
+#include "verbose_line.h"
 
 namespace {
 
 constexpr std::string_view kTool = "paldump";
-constexpr OptionSpec kOptions[] = {{"--gpl", false}};
 
 // The name of a palette file without its folders and ending.
 std::string baseName(const std::string& path) {
@@ -52,23 +51,22 @@ std::string paletteText(const std::array<uint32_t, 16>& colors, bool gpl, std::s
 }
 
 int runPaldump(int argc, char** argv) {
-  CommandLine line;
-  if (!parseCommandLine(argc, argv, kOptions, line) || line.positional.empty())
-    return showUsage(kPaldumpUsage);
-  const std::string& palettePath = line.positional[0];
+  if (argc - 1 < 1) return showUsage(kPaldumpUsage);
+  const bool verbose = verboseRun();
+  const std::string palettePath = argv[1];
 
   Palette palette;
   if (!loadPalette(palettePath, palette)) {
     fail("ERR! load from your pal file\n");
-    if (line.verbose) printVerbose(kTool, palettePath, "not a RIFF palette of at least 16 colours");
+    if (verbose) printVerbose(kTool, palettePath, "not a RIFF palette of at least 16 colours");
     return 1;
   }
-  if (line.positional.size() > 1) {
-    const std::string& swatchPath = line.positional[1];
+  if (argc - 1 > 1) {
+    const std::string swatchPath = argv[2];
     const PictureKind kind = pictureKindOf(swatchPath);
     if (kind == PictureKind::Unknown) {
       fail("ERR! your swatch file must end in .png or .bmp\n");
-      if (line.verbose) printVerbose(kTool, swatchPath, "no .png or .bmp ending");
+      if (verbose) printVerbose(kTool, swatchPath, "no .png or .bmp ending");
       return 1;
     }
     std::vector<uint8_t> file;
@@ -77,12 +75,13 @@ int runPaldump(int argc, char** argv) {
         replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok) {
       const int error = errno;
       fail("ERR! generate your swatch file\n");
-      if (line.verbose)
+      if (verbose)
         printVerbose(kTool, swatchPath, error != 0 ? std::strerror(error) : "cannot be written");
       return 1;
     }
   }
-  const std::string text = paletteText(palette.colors, line.has("--gpl"), baseName(palettePath));
+  const std::string text =
+      paletteText(palette.colors, runOptionValue("--gpl").has_value(), baseName(palettePath));
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

@@ -8,9 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "tool_options.h"
+
 inline constexpr std::string_view kPaldumpUsage =
     "Usage: paldump [--gpl] [--verbose] <your mspaint.pal> [new swatch.png or swatch.bmp]\n\n"
     "Press ENTER to exit...\n";
+
+// `--gpl`: the text as a GIMP palette.
+inline constexpr ToolOption kPaldumpOptions[] = {{"--gpl", false}};
 
 // Runs the tool on its command line and returns its exit status.
 int runPaldump(int argc, char** argv);

@@ -16,7 +16,7 @@
 #include "palette_source.h"
 #include "riff_palette_writer.h"
 #include "tool_frame.h"
-#include "tool_options.h"
+#include "verbose_line.h"
 
 namespace {
 
@@ -49,11 +49,10 @@ std::string describe(const PaletteChoice& choice) {
 }  // namespace
 
 int runPalgen(int argc, char** argv) {
-  CommandLine line;
-  if (!parseCommandLine(argc, argv, {}, line) || line.positional.size() < 2)
-    return showUsage(kPalgenUsage);
-  const std::string& outputPath = line.positional[0];
-  const std::vector<std::string> sources(line.positional.begin() + 1, line.positional.end());
+  if (argc - 1 < 2) return showUsage(kPalgenUsage);
+  const bool verbose = verboseRun();
+  const std::string outputPath = argv[1];
+  const std::vector<std::string> sources(argv + 2, argv + argc);
 
   PaletteChoice choice;
   FileIdentity sourceFile;
@@ -63,14 +62,14 @@ int runPalgen(int argc, char** argv) {
       auto color = parseHexColor(text, true);
       if (!color) {
         fail("ERR! invalid colour '" + text + "'\n");
-        if (line.verbose) printVerbose(kTool, text, "a colour is # and six hexadecimal digits");
+        if (verbose) printVerbose(kTool, text, "a colour is # and six hexadecimal digits");
         return 1;
       }
       colors.push_back(*color);
     }
     if (colors.size() > kPaletteColors) {
       fail("ERR! more than 16 colours\n");
-      if (line.verbose)
+      if (verbose)
         printVerbose(kTool, outputPath, std::to_string(colors.size()) + " colours given");
       return 1;
     }
@@ -80,13 +79,13 @@ int runPalgen(int argc, char** argv) {
   } else {
     if (sources.size() > 1) {
       fail("ERR! give either colours or one file\n");
-      if (line.verbose) printVerbose(kTool, sources[1], "an argument after the source file");
+      if (verbose) printVerbose(kTool, sources[1], "an argument after the source file");
       return 1;
     }
     std::string reason;
     if (paletteFromFile(sources[0], choice, reason) != SourceRead::Ok) {
       fail("ERR! load from your palette or image file\n");
-      if (line.verbose) printVerbose(kTool, sources[0], reason);
+      if (verbose) printVerbose(kTool, sources[0], reason);
       return 1;
     }
     sourceFile = identityOf(sources[0]);
@@ -95,17 +94,17 @@ int runPalgen(int argc, char** argv) {
   const std::vector<uint8_t> file = buildRiffPalette(choice.colors);
   if (sameFile(identityOf(outputPath), sourceFile)) {
     fail("ERR! open your pal file\n");
-    if (line.verbose) printVerbose(kTool, outputPath, "is the source file");
+    if (verbose) printVerbose(kTool, outputPath, "is the source file");
     return 1;
   }
   FileReplacer output;
   if (!output.open(outputPath) || !output.commit(file.data(), file.size())) {
     const int error = errno;
     fail("ERR! open your pal file\n");
-    if (line.verbose)
+    if (verbose)
       printVerbose(kTool, outputPath, error != 0 ? std::strerror(error) : "cannot be written");
     return 1;
   }
-  if (line.verbose) printVerbose(kTool, outputPath, "16 colours from " + describe(choice));
+  if (verbose) printVerbose(kTool, outputPath, "16 colours from " + describe(choice));
   return reportOk();
 }

@@ -7,6 +7,6 @@
 #include "tool_frame.h"
 
 int main(int argc, char** argv) {
-  if (auto status = startTool(argc, argv, "palmap", kPalmapUsage)) return *status;
+  if (auto status = startTool(argc, argv, "palmap", kPalmapUsage, kPalmapOptions)) return *status;
   return finishStandardOutput("palmap", runPalmap(argc, argv));
 }

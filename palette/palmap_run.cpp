@@ -21,12 +21,11 @@
 #include "palette.h"
 #include "palette_mapping.h"
 #include "tool_frame.h"
-#include "tool_options.h"
+#include "verbose_line.h"
 
 namespace {
 
 constexpr std::string_view kTool = "palmap";
-constexpr OptionSpec kOptions[] = {{"--diff", true}};
 
 struct Run {
   bool verbose = false;
@@ -92,14 +91,12 @@ std::string accountText(const DecodedImage& image, const MappingAccount& account
 }  // namespace
 
 int runPalmap(int argc, char** argv) {
-  CommandLine line;
-  if (!parseCommandLine(argc, argv, kOptions, line) || line.positional.size() < 3)
-    return showUsage(kPalmapUsage);
-  Run run{line.verbose};
-  const std::string& imagePath = line.positional[0];
-  const std::string& palettePath = line.positional[1];
-  const std::string& outputPath = line.positional[2];
-  const std::optional<std::string> diffPath = line.value("--diff");
+  if (argc - 1 < 3) return showUsage(kPalmapUsage);
+  Run run{verboseRun()};
+  const std::string imagePath = argv[1];
+  const std::string palettePath = argv[2];
+  const std::string outputPath = argv[3];
+  const std::optional<std::string> diffPath = runOptionValue("--diff");
 
   DecodedImage image;
   FileIdentity imageFile;
@@ -155,6 +152,6 @@ int runPalmap(int argc, char** argv) {
     }
   }
   batch.flushDirectories();
-  if (line.verbose) printVerbose(kTool, imagePath, accountText(image, account, palette));
+  if (run.verbose) printVerbose(kTool, imagePath, accountText(image, account, palette));
   return reportOk();
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tool_options.h"
+
 inline constexpr std::string_view kPalmapUsage =
     "Usage: palmap [--diff <new diff.png>] [--verbose] <your BMP/PNG/JPEG/GIF> <mspaint.pal> "
     "<new out.bmp or out.png>\n\n"
@@ -16,6 +18,9 @@ inline constexpr std::string_view kPalmapUsage =
 // The widest monster picture beastpack packs, and the tallest image tilegen reads.
 constexpr int32_t kMaxMapWidth = 496;
 constexpr int32_t kMaxMapHeight = 1000;
+
+// `--diff FILE`: the picture of how far each pixel moved.
+inline constexpr ToolOption kPalmapOptions[] = {{"--diff", true}};
 
 // Runs the tool on its command line and returns its exit status.
 int runPalmap(int argc, char** argv);
