@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       {"palette", paletteSeeds},     {"bmp", bmpSeeds},
       {"image", imageSeeds},         {"ini", iniSeeds},
       {"veskc", veskcSeeds},         {"tiledump", tiledumpSeeds},
-      {"beastdump", beastdumpSeeds},
+      {"beastdump", beastdumpSeeds}, {"editor_palette", editorPaletteSeeds},
   };
   for (const auto& [name, make] : targets) {
     fs::path dir = fs::path(argv[1]) / name;

@@ -23,5 +23,6 @@ SeedList iniSeeds();
 SeedList veskcSeeds();
 SeedList tiledumpSeeds();
 SeedList beastdumpSeeds();
+SeedList editorPaletteSeeds();
 
 Bytes textBytes(const std::string& text);
