@@ -3,7 +3,9 @@
 // of it), palettes from images, every refusal with and without --verbose,
 // the swatch, palmap's pictures read back by tilegen (the same picture file
 // as from the image itself) and by beastpack in every picture position.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "palette_images.h"
 #include "palette_mapping.h"
 #include "planar_groups.h"
+#include "tool_frame.h"
 #include "tool_run.h"
 
 namespace fs = std::filesystem;
@@ -430,4 +433,24 @@ TEST_F(PaletteTools, BeastpackTakesPalmapPictures) {
     offset += data.size();
   }
   EXPECT_EQ(offset, amg.size());
+}
+
+// The conventions every tool shares, on the three new ones: --help and
+// --version, an unknown option, standard output checked at the end.
+TEST_F(PaletteTools, SharedConventions) {
+  const std::pair<const char*, std::string> tools[] = {
+      {"palgen", kPalgenUsage}, {"paldump", kPaldumpUsage}, {"palmap", kPalmapUsage}};
+  for (const auto& [tool, usage] : tools) {
+    const std::string help = usage.substr(0, usage.find("\n\nPress ENTER")) + "\n";
+    expectRun(runTool(tool, {"--help"}), 0, help, "");
+    expectRun(runTool(tool, {"--version"}), 0,
+              std::string(tool) + " (Tarnwick) " + std::string(tarnwickVersion()) + "\n", "");
+    expectRun(runTool(tool, {"--colour", "a", "b", "c"}), 1, "", usage);
+  }
+  const ToolResult full = runToolPrepared("paldump", {dir / "p.pal"}, "", -1, [] {
+    const int fd = open("/dev/full", O_WRONLY);
+    return fd >= 0 && dup2(fd, 1) == 1;
+  });
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.err, "paldump: write error on standard output: No space left on device\n");
 }
