@@ -1,4 +1,4 @@
-// The conventions the eleven graphics tools share at the edges of a run, checked
+// The conventions the fourteen graphics tools share at the edges of a run, checked
 // on the real programs: --help and --version; the usage text inside a script
 // (standard input never eaten, an open pipe never waited on); standard output
 // checked at exit (/dev/full); inputs read through pipes, FIFOs and /dev/stdin
@@ -225,6 +225,9 @@ const std::vector<Tool>& tools() {
       {"schemedump", {"skin.bin"}, "schemegen skindef.bin new"},
       {"tiledump", {"pic.bin", "pal.pal", "dump.bmp"}, "dump.bmp\n"},
       {"beastdump", {"amg.bin", "bd"}, "bd-front.bmp\n"},
+      {"palgen", {"pg.pal", "img.bmp"}, "OK\n"},
+      {"paldump", {"pal.pal"}, "#"},
+      {"palmap", {"img.bmp", "pal.pal", "pm.bmp"}, "OK\n"},
   };
   return list;
 }
@@ -428,6 +431,11 @@ const StreamedInput kStreamedInputs[] = {
     // The definition file's title names the input, so the bitmaps are compared.
     {"beastdump_monster_file", "beastdump", {"@", "bd"}, "amg.bin", "bd-front.bmp"},
     {"beastdump_palette", "beastdump", {"amg.bin", "bd", "@"}, "pal.pal", "bd-front.bmp"},
+    {"palgen_image", "palgen", {"out.pal", "@"}, "img.bmp", "out.pal"},
+    {"palgen_palette", "palgen", {"out.pal", "@"}, "pal.pal", "out.pal"},
+    {"paldump_palette", "paldump", {"@", "sw.png"}, "pal.pal", "sw.png"},
+    {"palmap_image", "palmap", {"@", "pal.pal", "out.bmp"}, "img.bmp", "out.bmp"},
+    {"palmap_palette", "palmap", {"img.bmp", "@", "out.png"}, "pal.pal", "out.png"},
 };
 
 class StreamedInputs : public testing::TestWithParam<StreamedInput> {
@@ -558,6 +566,34 @@ const CappedInput kCappedInputs[] = {
      253148,
      "",
      "ERR! load from your amg file\n"},
+    {"palgen_source",
+     "palgen",
+     {"o.pal", "@"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! load from your palette or image file\n"},
+    {"paldump_palette",
+     "paldump",
+     {"@"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! load from your pal file\n"},
+    {"palmap_image",
+     "palmap",
+     {"@", "pal.pal", "o.bmp"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! load from your image file\n"},
+    {"palmap_palette",
+     "palmap",
+     {"img.bmp", "@", "o.bmp"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! load from your pal file\n"},
 };
 
 class CappedInputs : public testing::TestWithParam<CappedInput> {
