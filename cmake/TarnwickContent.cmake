@@ -8,6 +8,12 @@
 # tools run through TarnwickRun.cmake, so what they print on success ("OK")
 # stays out of the build's output and is shown only when a step fails.
 #
+#   tarnwick_palette(OUT SOURCE file)
+#       a RIFF palette made by palgen from an editor's palette file (.gpl,
+#       .act, .pal, a list of #rrggbb) or from an image
+#   tarnwick_indexed(OUT IMAGE image PALETTE pal)
+#       a 4-bit BMP whose pixels are palette indices (palmap), as beastpack
+#       takes its pictures, from any image the suite reads
 #   tarnwick_picture(OUT IMAGE image PALETTE pal [MIDDLE])
 #       a four-plane picture file: tilegen, or tilegen2 with MIDDLE
 #   tarnwick_masks(OUT PALETTE pal STEP tool image args... [STEP ...])
@@ -21,7 +27,9 @@
 #       an alternate monster graphics file made by beastpack from the INI and
 #       the pictures it names (beside it). beastpack writes a dependency file
 #       of the pictures it read (--depfile), so the build follows the INI:
-#       PICTURES is not needed (still accepted)
+#       PICTURES is not needed (still accepted); name there the pictures
+#       that this build makes itself (tarnwick_indexed), so that they are
+#       made first
 #   tarnwick_forth(OUT SOURCE prog.vesk [OPTIONS veskc-options...])
 #       the Forth text of a vesk program
 #   tarnwick_preview(OUT PICTURE pic PALETTE pal)
@@ -71,6 +79,20 @@ function(_tarnwick_target output)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
+# An input that may be made by this build (a palette of tarnwick_palette, a
+# bitmap of tarnwick_indexed): from the current source directory when it is
+# there, else from the current binary directory.
+function(_tarnwick_input out_var path)
+  if(NOT IS_ABSOLUTE ${path})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${path})
+    else()
+      set(path ${CMAKE_CURRENT_BINARY_DIR}/${path})
+    endif()
+  endif()
+  set(${out_var} ${path} PARENT_SCOPE)
+endfunction()
+
 function(_tarnwick_absolute out_var)
   set(result "")
   foreach(path ${ARGN})
@@ -82,18 +104,46 @@ endfunction()
 
 set(_tarnwick_run ${_tarnwick_content_dir}/TarnwickRun.cmake)
 
-# The COMMAND words that run tool NAME quietly with the arguments after it.
-# Each argument travels in a -D definition of its own (ARG0, ARG1 ... and
-# ARGC), so the words stay whole however often the list is expanded.
+# The COMMAND words that run tool NAME quietly with the arguments after it,
+# with --verbose, so that a step that fails shows which file and why. Each
+# argument travels in a -D definition of its own (ARG0, ARG1 ... and ARGC),
+# so the words stay whole however often the list is expanded.
 function(_tarnwick_quiet out_var name)
   set(words ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_${name}})
   set(count 0)
-  foreach(argument IN LISTS ARGN)
+  set(arguments "${ARGN}")
+  list(PREPEND arguments --verbose)
+  foreach(argument IN LISTS arguments)
     list(APPEND words "-DARG${count}=${argument}")
     math(EXPR count "${count} + 1")
   endforeach()
   list(APPEND words -DARGC=${count} -P ${_tarnwick_run})
   set(${out_var} ${words} PARENT_SCOPE)
+endfunction()
+
+function(tarnwick_palette output)
+  cmake_parse_arguments(ARG "" "SOURCE" "" ${ARGN})
+  _tarnwick_tool(palgen)
+  _tarnwick_absolute(source ${ARG_SOURCE})
+  _tarnwick_quiet(run palgen ${CMAKE_CURRENT_BINARY_DIR}/${output} ${source})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${run}
+    DEPENDS ${source} ${TARNWICK_TOOL_palgen} ${_tarnwick_run}
+    COMMENT "Making palette ${output}" VERBATIM)
+  _tarnwick_target(${output})
+endfunction()
+
+function(tarnwick_indexed output)
+  cmake_parse_arguments(ARG "" "IMAGE;PALETTE" "" ${ARGN})
+  _tarnwick_tool(palmap)
+  _tarnwick_input(image ${ARG_IMAGE})
+  _tarnwick_input(palette ${ARG_PALETTE})
+  _tarnwick_quiet(run palmap ${image} ${palette} ${CMAKE_CURRENT_BINARY_DIR}/${output})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${run}
+    DEPENDS ${image} ${palette} ${TARNWICK_TOOL_palmap} ${_tarnwick_run}
+    COMMENT "Making indexed bitmap ${output}" VERBATIM)
+  _tarnwick_target(${output})
 endfunction()
 
 function(tarnwick_picture output)
@@ -104,7 +154,7 @@ function(tarnwick_picture output)
   endif()
   _tarnwick_tool(${tool})
   _tarnwick_absolute(image ${ARG_IMAGE})
-  _tarnwick_absolute(palette ${ARG_PALETTE})
+  _tarnwick_input(palette ${ARG_PALETTE})
   _tarnwick_quiet(run ${tool} ${CMAKE_CURRENT_BINARY_DIR}/${output} ${image} ${palette})
   add_custom_command(OUTPUT ${output}
     COMMAND ${run}
@@ -118,7 +168,7 @@ endfunction()
 # the order is fixed and no half-made file is ever taken for a finished one.
 function(tarnwick_masks output)
   cmake_parse_arguments(ARG "" "PALETTE" "" ${ARGN})
-  _tarnwick_absolute(palette ${ARG_PALETTE})
+  _tarnwick_input(palette ${ARG_PALETTE})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${output}.part)
   set(commands "")
   set(depends ${palette} ${_tarnwick_run})
@@ -184,8 +234,12 @@ endfunction()
 function(tarnwick_monster output)
   cmake_parse_arguments(ARG "" "INI" "PICTURES" ${ARGN})
   _tarnwick_tool(beastpack)
-  _tarnwick_absolute(ini ${ARG_INI})
-  _tarnwick_absolute(pictures ${ARG_PICTURES})
+  _tarnwick_input(ini ${ARG_INI})
+  set(pictures "")
+  foreach(picture ${ARG_PICTURES})
+    _tarnwick_input(picture ${picture})
+    list(APPEND pictures ${picture})
+  endforeach()
   get_filename_component(ini_dir ${ini} DIRECTORY)
   get_filename_component(ini_name ${ini} NAME)
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${output}.d)
@@ -235,7 +289,7 @@ function(tarnwick_preview output)
   endif()
   set(palette "")
   if(ARG_PALETTE)
-    _tarnwick_absolute(palette ${ARG_PALETTE})
+    _tarnwick_input(palette ${ARG_PALETTE})
   endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${output})
   if(what STREQUAL "PICTURE")

@@ -16,7 +16,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
 # executables and the content functions, under lib/cmake/Tarnwick.
 include(CMakePackageConfigHelpers)
 set(TARNWICK_INSTALLED_TOOLS stencilgen stencilgen2 stencilgen3 stencildump tilegen tilegen2
-    tiledump beastpack beastdump schemegen schemedump veskc veskrun)
+    tiledump beastpack beastdump schemegen schemedump veskc veskrun palgen paldump palmap)
 set(TARNWICK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarnwick)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/TarnwickConfig.cmake.in
                ${PROJECT_BINARY_DIR}/package/TarnwickConfig.cmake @ONLY)

@@ -184,10 +184,14 @@ bool FileReplacer::isMountPoint() {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) return nullptr;
+  if (!openTarget(path, OpenPurpose::Update, target_)) {
+    noteSystemReason(path, errno != 0 ? errno : EACCES);
+    return nullptr;
+  }
   int reader = fcntl(target_.fd, F_DUPFD_CLOEXEC, 3);
   std::FILE* stream = reader >= 0 ? fdopen(reader, "rb") : nullptr;
   if (stream == nullptr) {
+    noteSystemReason(path, errno != 0 ? errno : EMFILE);
     if (reader >= 0) close(reader);
     discard();
     return nullptr;

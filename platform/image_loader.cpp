@@ -66,7 +66,7 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
   const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
-    return refuse("not a BMP, JPEG, PNG or GIF file");
+    return refuse("not a BMP, JPEG, PNG or GIF file, or damaged");
   if (width <= 0 || height <= 0) return refuse("no pixels");
   if (static_cast<int64_t>(width) * height > kMaxPicturePixels)
     return refuse(std::to_string(width) + " x " + std::to_string(height) +

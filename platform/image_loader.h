@@ -13,8 +13,8 @@
 // kMaxImageFileBytes (input_file.h) or anything the decoders refuse.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
-// Why the last decodeImage() refused its input, as a short text ("not a JPEG,
-// PNG or GIF file", "2000 x 2000 pixels, over the decoder's limit of 1048576
+// Why the last decodeImage() refused its input, as a short text ("not a BMP,
+// JPEG, PNG or GIF file, or damaged", "2000 x 2000 pixels, over the decoder's limit of 1048576
 // pixels", the decoder's own words); "" after a success.
 std::string imageFailureReason();
 
