@@ -146,7 +146,11 @@ echo "built from scratch; a second build did nothing; a changed window.bmp remad
 
 # The monster follows its INI: the pictures come from beastpack's dependency
 # file, not from a list in the build.
-monster_remade() { ninja -C "$pipeline" -n | grep -q "Making monster graphics slime.amg"; }
+monster_remade() {
+  local plan
+  plan=$(ninja -C "$pipeline" -n)
+  grep -q "Making monster graphics slime.amg" <<<"$plan"
+}
 ini=$work/pipeline/content/beast-amg.ini
 cp "$ini" "$work/ini.orig"
 sleep 1
