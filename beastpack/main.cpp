@@ -16,7 +16,7 @@ constexpr ToolOption kOptions[] = {{"--depfile", true}};
 int run(int argc, char** argv) {
   if (argc < 3) return showBeastpackUsage();
   try {
-    return buildMonsterGraphics(argv[1], argv[2]);
+    return buildMonsterGraphics(argv[1], argv[2], runOptionValue("--depfile").value_or(""));
   } catch (...) {
     return reportFailure(currentFailureText());
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "run_reason.h"
 #include "tool_frame.h"
 
 int showUsage(std::string_view text) {
@@ -14,11 +15,13 @@ int showUsage(std::string_view text) {
 int fail(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
+  reportReason();
   return 1;
 }
 
 int reportOk() {
   std::fputs("OK\n", stdout);
   flushStandardOutput();
+  reportAccount();
   return 0;
 }
