@@ -3,9 +3,7 @@
 // text on standard output. A failure prints no text.
 #include "paldump_run.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "color_text.h"
@@ -14,13 +12,11 @@
 #include "index_picture.h"
 #include "input_file.h"
 #include "palette.h"
+#include "run_reason.h"
 #include "swatch.h"
 #include "tool_frame.h"
-#include "verbose_line.h"
 
 namespace {
-
-constexpr std::string_view kTool = "paldump";
 
 // The name of a palette file without its folders and ending.
 std::string baseName(const std::string& path) {
@@ -52,33 +48,28 @@ std::string paletteText(const std::array<uint32_t, 16>& colors, bool gpl, std::s
 
 int runPaldump(int argc, char** argv) {
   if (argc - 1 < 1) return showUsage(kPaldumpUsage);
-  const bool verbose = verboseRun();
   const std::string palettePath = argv[1];
 
   Palette palette;
-  if (!loadPalette(palettePath, palette)) {
-    fail("ERR! load from your pal file\n");
-    if (verbose) printVerbose(kTool, palettePath, "not a RIFF palette of at least 16 colours");
-    return 1;
-  }
+  if (!loadPalette(palettePath, palette)) return fail("ERR! load from your pal file\n");
   if (argc - 1 > 1) {
     const std::string swatchPath = argv[2];
     const PictureKind kind = pictureKindOf(swatchPath);
     if (kind == PictureKind::Unknown) {
-      fail("ERR! your swatch file must end in .png or .bmp\n");
-      if (verbose) printVerbose(kTool, swatchPath, "no .png or .bmp ending");
-      return 1;
+      noteReason(swatchPath, "no .png or .bmp ending");
+      return fail("ERR! your swatch file must end in .png or .bmp\n");
     }
     std::vector<uint8_t> file;
-    if (!buildIndexPicture(kind, swatchGrid(), palette.colors, file) ||
-        sameFile(identityOf(swatchPath), identityOf(palettePath)) ||
-        replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok) {
-      const int error = errno;
-      fail("ERR! generate your swatch file\n");
-      if (verbose)
-        printVerbose(kTool, swatchPath, error != 0 ? std::strerror(error) : "cannot be written");
-      return 1;
+    if (!buildIndexPicture(kind, swatchGrid(), palette.colors, file)) {
+      noteReason(swatchPath, "out of memory");
+      return fail("ERR! generate your swatch file\n");
     }
+    if (sameFile(identityOf(swatchPath), identityOf(palettePath))) {
+      noteReason(swatchPath, "is the palette");
+      return fail("ERR! generate your swatch file\n");
+    }
+    if (replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok)
+      return fail("ERR! generate your swatch file\n");
   }
   const std::string text =
       paletteText(palette.colors, runOptionValue("--gpl").has_value(), baseName(palettePath));

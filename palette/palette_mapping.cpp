@@ -6,7 +6,6 @@
 
 #include "color_cache.h"
 #include "color_octree.h"
-#include "median_cut.h"
 
 const ColorTable kDistanceColors = {
     makeColor(0, 0, 0),     makeColor(0, 0, 160),   makeColor(0, 0, 255),   makeColor(0, 96, 255),
@@ -36,8 +35,8 @@ uint32_t squaredDistance(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
-                            IndexGrid* distances) {
+void mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
+                  IndexGrid* distances, MappingAccount* account) {
   ColorOctree tree;
   for (int i = 0; i < kPaletteColors; ++i)
     tree.insertColor(palette.colors[i], static_cast<uint8_t>(i));
@@ -54,26 +53,17 @@ MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette, I
     distances->indices.resize(size_t{width} * height);
   }
 
-  MappingAccount account;
-  account.pixels = uint64_t{width} * height;
   for (size_t i = 0; i < indices.indices.size(); ++i) {
     const uint32_t color = image.colors[i] & 0xFFFFFF;
     const uint8_t index = cache.lookupColor(color);
     indices.indices[i] = index;
-    const uint32_t distance = integerSquareRoot(squaredDistance(color, palette.colors[index]));
-    if (distance == 0) ++account.exactPixels;
-    if (distance > account.largestDistance) {
-      account.largestDistance = distance;
-      account.largestX = static_cast<uint32_t>(i % width);
-      account.largestY = static_cast<uint32_t>(i / width);
-      account.largestColor = color;
-      account.largestIndex = index;
-    }
-    if (distances != nullptr)
+    if (account != nullptr)
+      countPixel(*account, palette, color, index, static_cast<int32_t>(i % width),
+                 static_cast<int32_t>(i / width));
+    if (distances != nullptr) {
+      const uint32_t distance = integerSquareRoot(squaredDistance(color, palette.colors[index]));
       distances->indices[i] = static_cast<uint8_t>(
           distance == 0 ? 0 : std::min<uint32_t>(15, 1 + distance / kDistanceStep));
+    }
   }
-  account.distinctColors =
-      static_cast<uint32_t>(colorHistogram(image.colors.data(), image.colors.size()).size());
-  return account;
 }

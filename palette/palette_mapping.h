@@ -19,25 +19,16 @@
 
 #include "decoded_image.h"
 #include "index_grid.h"
+#include "mapping_account.h"
 #include "palette.h"
 
 constexpr uint32_t kDistanceStep = 16;
 extern const ColorTable kDistanceColors;
 
-struct MappingAccount {
-  uint64_t pixels = 0;
-  uint64_t exactPixels = 0;
-  uint32_t distinctColors = 0;
-  uint32_t largestDistance = 0;  // of the first pixel (rows from the top) that moved furthest
-  uint32_t largestX = 0;
-  uint32_t largestY = 0;
-  uint32_t largestColor = 0;
-  uint8_t largestIndex = 0;
-};
-
-// Fills `indices` (and `distances`, when not null) at the image's size.
-MappingAccount mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
-                            IndexGrid* distances);
+// Fills `indices` at the image's size, and `distances` and the account of a
+// verbose run (mapping_account.h) when they are not null.
+void mapToPalette(const DecodedImage& image, const Palette& palette, IndexGrid& indices,
+                  IndexGrid* distances, MappingAccount* account);
 
 // floor(sqrt(value)).
 uint32_t integerSquareRoot(uint32_t value);

@@ -2,14 +2,13 @@
 #include "palette_source.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <unordered_set>
 
 #include "bmp_reader.h"
 #include "image_loader.h"
 #include "input_file.h"
-#include "input_reason.h"
 #include "median_cut.h"
+#include "run_reason.h"
 #include "stored_color_table.h"
 
 PaletteColors fillPalette(const std::vector<uint32_t>& colors) {
@@ -71,14 +70,9 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
   return choice;
 }
 
-SourceRead paletteFromFile(const std::string& path, PaletteChoice& choice, std::string& reason) {
+bool paletteFromFile(const std::string& path, PaletteChoice& choice) {
   BulkBytes bytes;
-  errno = 0;
-  const InputRead read = readInputFile(path, kMaxImageFileBytes, bytes);
-  if (read != InputRead::Ok) {
-    reason = inputReadReason(read, errno, kMaxImageFileBytes);
-    return SourceRead::Unreadable;
-  }
+  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   EditorPalette editor;
   if (readEditorPalette(bytes.data(), bytes.size(), path, editor)) {
     choice = PaletteChoice{};
@@ -87,14 +81,14 @@ SourceRead paletteFromFile(const std::string& path, PaletteChoice& choice, std::
     choice.sourceColors = editor.colors.size();
     choice.taken = std::min<size_t>(editor.colors.size(), kPaletteColors);
     choice.colors = fillPalette(editor.colors);
-    return SourceRead::Ok;
+    return true;
   }
   DecodedImage image;
   if (!decodeBmp(bytes.data(), bytes.size(), image) &&
       !decodeImage(bytes.data(), bytes.size(), image)) {
-    reason = "neither a palette file of a known kind nor an image the suite reads";
-    return SourceRead::NotPalette;
+    noteReason(path, "neither a palette file of a known kind nor an image the suite reads");
+    return false;
   }
   choice = paletteFromImage(image, storedColorTable(bytes.data(), bytes.size(), image));
-  return SourceRead::Ok;
+  return true;
 }

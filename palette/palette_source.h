@@ -55,8 +55,7 @@ PaletteColors fillPalette(const std::vector<uint32_t>& colors);
 // The palette of a decoded image whose file stored `table` (empty for none).
 PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint32_t>& table);
 
-enum class SourceRead { Ok, Unreadable, NotPalette };
-
 // The palette of the file at `path`: an editor's palette file, else an image.
-// On a failure `reason` says why, for --verbose.
-SourceRead paletteFromFile(const std::string& path, PaletteChoice& choice, std::string& reason);
+// False when it is neither, or cannot be read (the reason noted for
+// --verbose, run_reason.h).
+bool paletteFromFile(const std::string& path, PaletteChoice& choice);

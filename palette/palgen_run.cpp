@@ -3,9 +3,7 @@
 // output name that names the source file is refused.
 #include "palgen_run.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,12 +13,10 @@
 #include "input_file.h"
 #include "palette_source.h"
 #include "riff_palette_writer.h"
+#include "run_reason.h"
 #include "tool_frame.h"
-#include "verbose_line.h"
 
 namespace {
-
-constexpr std::string_view kTool = "palgen";
 
 std::string describe(const PaletteChoice& choice) {
   const std::string count = std::to_string(choice.sourceColors);
@@ -50,7 +46,6 @@ std::string describe(const PaletteChoice& choice) {
 
 int runPalgen(int argc, char** argv) {
   if (argc - 1 < 2) return showUsage(kPalgenUsage);
-  const bool verbose = verboseRun();
   const std::string outputPath = argv[1];
   const std::vector<std::string> sources(argv + 2, argv + argc);
 
@@ -61,50 +56,36 @@ int runPalgen(int argc, char** argv) {
     for (const std::string& text : sources) {
       auto color = parseHexColor(text, true);
       if (!color) {
-        fail("ERR! invalid colour '" + text + "'\n");
-        if (verbose) printVerbose(kTool, text, "a colour is # and six hexadecimal digits");
-        return 1;
+        noteReason(text, "a colour is # and six hexadecimal digits");
+        return fail("ERR! invalid colour '" + text + "'\n");
       }
       colors.push_back(*color);
     }
     if (colors.size() > kPaletteColors) {
-      fail("ERR! more than 16 colours\n");
-      if (verbose)
-        printVerbose(kTool, outputPath, std::to_string(colors.size()) + " colours given");
-      return 1;
+      noteReason(outputPath, std::to_string(colors.size()) + " colours given");
+      return fail("ERR! more than 16 colours\n");
     }
     choice.origin = PaletteOrigin::CommandLine;
     choice.sourceColors = choice.taken = colors.size();
     choice.colors = fillPalette(colors);
   } else {
     if (sources.size() > 1) {
-      fail("ERR! give either colours or one file\n");
-      if (verbose) printVerbose(kTool, sources[1], "an argument after the source file");
-      return 1;
+      noteReason(sources[1], "an argument after the source file");
+      return fail("ERR! give either colours or one file\n");
     }
-    std::string reason;
-    if (paletteFromFile(sources[0], choice, reason) != SourceRead::Ok) {
-      fail("ERR! load from your palette or image file\n");
-      if (verbose) printVerbose(kTool, sources[0], reason);
-      return 1;
-    }
+    if (!paletteFromFile(sources[0], choice))
+      return fail("ERR! load from your palette or image file\n");
     sourceFile = identityOf(sources[0]);
   }
 
   const std::vector<uint8_t> file = buildRiffPalette(choice.colors);
   if (sameFile(identityOf(outputPath), sourceFile)) {
-    fail("ERR! open your pal file\n");
-    if (verbose) printVerbose(kTool, outputPath, "is the source file");
-    return 1;
+    noteReason(outputPath, "is the source file");
+    return fail("ERR! open your pal file\n");
   }
   FileReplacer output;
-  if (!output.open(outputPath) || !output.commit(file.data(), file.size())) {
-    const int error = errno;
-    fail("ERR! open your pal file\n");
-    if (verbose)
-      printVerbose(kTool, outputPath, error != 0 ? std::strerror(error) : "cannot be written");
-    return 1;
-  }
-  if (verbose) printVerbose(kTool, outputPath, "16 colours from " + describe(choice));
+  if (!output.open(outputPath) || !output.commit(file.data(), file.size()))
+    return fail("ERR! open your pal file\n");
+  noteAccount(outputPath + ": 16 colours from " + describe(choice));
   return reportOk();
 }

@@ -256,7 +256,7 @@ TEST_F(PaletteTools, PaldumpTextGimpPaletteAndSwatch) {
   expectRun(runTool("paldump", {"--verbose", dir / "s.png"}), 1, "",
             "ERR! load from your pal file\n"
             "paldump: " +
-                dir / "s.png" + ": not a RIFF palette of at least 16 colours\n");
+                dir / "s.png" + ": not a RIFF palette file (no RIFF chunk)\n");
   EXPECT_FALSE(fileExists(dir / "s.gif"));
 }
 
@@ -293,8 +293,8 @@ TEST_F(PaletteTools, PalmapDiffPictureAndAccount) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "OK\n");
   EXPECT_TRUE(run.err.starts_with("palmap: " + dir / "i.bmp" +
-                                  ": 4 x 1 pixels, 4 distinct colours, 2 of 4 pixels exact, "
-                                  "largest distance "))
+                                  ": 4 x 1 pixels, 4 distinct colours, 2 of 4 pixels mapped "
+                                  "exactly, largest distance "))
       << run.err;
   const Bytes diff = readFile(dir / "d.bmp");
   DecodedImage decoded;
@@ -337,13 +337,13 @@ TEST_F(PaletteTools, PalmapRefusals) {
        dir / "tall.png" + ": 2 x 1001 pixels, over the limit of 496 x 1000"},
       {{dir / "16.bmp", pal, out},
        "ERR! load from your image file\n",
-       dir / "16.bmp" + ": 16 bits per pixel (1, 4, 8, 24 or 32 are read)"},
+       dir / "16.bmp" + ": 16 bits per pixel, not 1, 4, 8, 24 or 32"},
       {{dir / "text.txt", pal, out},
        "ERR! load from your image file\n",
-       dir / "text.txt" + ": not an image the suite reads (BMP, PNG, JPEG, GIF)"},
+       dir / "text.txt" + ": not a BMP, JPEG, PNG or GIF file, or damaged"},
       {{image, image, out},
        "ERR! load from your pal file\n",
-       image + ": not a RIFF palette of at least 16 colours"},
+       image + ": not a RIFF palette file (no RIFF chunk)"},
       {{image, pal, dir / "o.gif"},
        "ERR! your output file must end in .bmp or .png\n",
        dir / "o.gif" + ": no .bmp or .png ending"},
@@ -411,7 +411,7 @@ TEST_F(PaletteTools, BeastpackTakesPalmapPictures) {
     ASSERT_TRUE(decodeBmp(p.bytes.data(), p.bytes.size(), decoded) ||
                 decodeImage(p.bytes.data(), p.bytes.size(), decoded));
     IndexGrid indices;
-    mapToPalette(decoded, palette, indices, nullptr);
+    mapToPalette(decoded, palette, indices, nullptr, nullptr);
     expected.emplace_back(indices.indices.begin(), indices.indices.end());
   }
   writeFile(dir / "amg.ini", ini);

@@ -282,7 +282,8 @@ TEST(PaletteMapping, GivesTheIndicesOfTheGeneratorsLookup) {
     ASSERT_TRUE(decodeBmp(bytes.data(), bytes.size(), decoded) ||
                 decodeImage(bytes.data(), bytes.size(), decoded));
     IndexGrid indices, distances;
-    const MappingAccount account = mapToPalette(decoded, palette, indices, &distances);
+    MappingAccount account;
+    mapToPalette(decoded, palette, indices, &distances, &account);
     EXPECT_EQ(Bytes(indices.indices.begin(), indices.indices.end()),
               Bytes(expected.pixels.data, expected.pixels.data + expected.size))
         << name;
@@ -310,11 +311,16 @@ TEST(PaletteMapping, MeasuresDistancesAndBucketsThem) {
   image.colors.assign(
       {rgb(34, 0, 0), rgb(35, 0, 0), rgb(0, 15, 0), rgb(0, 0, 16), rgb(255, 0, 255)});
   IndexGrid indices, distances;
-  const MappingAccount account = mapToPalette(image, palette, indices, &distances);
+  MappingAccount account;
+  mapToPalette(image, palette, indices, &distances, &account);
   EXPECT_EQ(Bytes(distances.indices.begin(), distances.indices.end()), (Bytes{0, 1, 1, 2, 15}));
-  EXPECT_EQ(account.exactPixels, 1u);
-  EXPECT_EQ(account.distinctColors, 5u);
-  EXPECT_EQ(account.largestDistance, 255u);
-  EXPECT_EQ(account.largestX, 4u);
-  EXPECT_EQ(account.largestIndex, 15);
+  EXPECT_EQ(account.exact, 1u);
+  EXPECT_EQ(account.colors.size(), 5u);
+  EXPECT_EQ(account.worstSquared, 255u * 255u);
+  EXPECT_EQ(account.worstX, 4);
+  EXPECT_EQ(account.worstIndex, 15);
+  // Without a distance picture or an account the indices are the same.
+  IndexGrid plain;
+  mapToPalette(image, palette, plain, nullptr, nullptr);
+  EXPECT_EQ(plain.indices, indices.indices);
 }
