@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kArgumentCount = 3;
 
-// The ending of the output name after its last dot ("" when its last part
-// has none, or only a leading one), in lower case.
+// The ending of the output name from its last dot, in lower case; "" when its
+// last part has no dot, only a leading one, or a dot at its end.
 std::string nameEnding(const std::string& name) {
   size_t slash = name.find_last_of('/');
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || dot <= start) return "";
+  if (dot == std::string::npos || dot <= start || dot + 1 == name.size()) return "";
   std::string tail = name.substr(dot);
   for (char& c : tail)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -64,10 +64,6 @@ int runTiledump(int argc, char** argv) {
   if (!loadPalette(palettePath, palette)) return fail("ERR! load from your pal file\n");
   const FileIdentity paletteFile = identityOf(palettePath);
 
-  if (!honourableName(outputPath)) {
-    noteReason(outputPath, "\"" + nameEnding(outputPath) + "\" is neither .bmp nor .png");
-    return fail("ERR! your output name must end in .bmp or .png\n");
-  }
   std::vector<uint8_t> image;
   if (endsWithPng(outputPath)) {
     if (!buildPalettePng(picture, palette.colors, image))
@@ -79,6 +75,11 @@ int runTiledump(int argc, char** argv) {
   if (sameFile(target, pictureFile) || sameFile(target, paletteFile)) {
     noteReason(outputPath, "is one of the run's inputs");
     return fail("ERR! generate your output file\n");
+  }
+  // After the check above, so an output that names an input keeps its message.
+  if (!honourableName(outputPath)) {
+    noteReason(outputPath, "\"" + nameEnding(outputPath) + "\" is neither .bmp nor .png");
+    return fail("ERR! your output name must end in .bmp or .png\n");
   }
   if (replaceFile(outputPath, image.data(), image.size()) != ReplaceResult::Ok)
     return fail("ERR! generate your output file\n");
