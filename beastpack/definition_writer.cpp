@@ -14,7 +14,12 @@ std::string quotedIfNeeded(std::string_view value) {
   const bool blankEdge = isBlank(value.front()) || isBlank(value.back());
   const bool quoted = value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
   if (!blankEdge && !quoted) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+  // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about the
+  // inlined operator+ of a literal and a string.
+  std::string text;
+  text.reserve(value.size() + 2);
+  text.append("\"").append(value).append("\"");
+  return text;
 }
 
 void addLine(std::string& text, std::string_view key, std::string_view value) {
@@ -45,7 +50,7 @@ std::string definitionText(std::string_view title,
 
   for (int row = 0; row < kNumberRows; ++row) {
     text += row < 10 ? "\n[0" : "\n[";
-    text += std::to_string(row) + "]\n";
+    text.append(std::to_string(row)).append("]\n");
     for (int column = 0; column < kNumberColumns; ++column)
       addLine(text, std::to_string(column), std::to_string(header.numbers[row][column]));
   }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "run_reason.h"
 #include "tool_frame.h"
 
 std::string currentFailureText() {
@@ -30,5 +31,6 @@ int reportFailure(std::string_view text) {
   flushStandardOutput();
   std::fprintf(stderr, "*ERR* %s\n", std::string(text).c_str());
   std::fflush(stderr);
+  reportReason();
   return 1;
 }

@@ -10,10 +10,13 @@ namespace {
 
 constexpr std::string_view kName = "beastpack";
 
+// `--depfile FILE`: a dependency file in Makefile syntax beside the output.
+constexpr ToolOption kOptions[] = {{"--depfile", true}};
+
 int run(int argc, char** argv) {
   if (argc < 3) return showBeastpackUsage();
   try {
-    return buildMonsterGraphics(argv[1], argv[2]);
+    return buildMonsterGraphics(argv[1], argv[2], runOptionValue("--depfile").value_or(""));
   } catch (...) {
     return reportFailure(currentFailureText());
   }
@@ -23,7 +26,7 @@ int run(int argc, char** argv) {
 
 // The progress lines go to standard output, which is checked at the end.
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage()))
+  if (std::optional<int> answered = startTool(argc, argv, kName, beastpackUsage(), kOptions))
     return *answered;
   return finishStandardOutput(kName, run(argc, argv));
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "definition.h"
+#include "depfile.h"
 #include "failures.h"
 #include "file_replace.h"
 #include "file_search.h"
@@ -19,6 +20,7 @@
 #include "monster_file.h"
 #include "monster_picture.h"
 #include "run_files.h"
+#include "run_reason.h"
 #include "tool_frame.h"
 
 namespace {
@@ -46,7 +48,8 @@ int showBeastpackUsage() {
   return 1;
 }
 
-int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName) {
+int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName,
+                         const std::string& depfileName) {
   std::string outputPath = resolveCommandLineName(outputName);
   std::string definitionPath = resolveCommandLineName(definitionName);
   if (!pathExists(definitionPath)) throw FailNoIni(definitionPath);
@@ -97,7 +100,23 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   }
 
   BulkBytes file = buildMonsterFile(header, pictures);
+  // The dependency file is prepared before the monster file is replaced, so a
+  // target that cannot be written leaves both files as they were.
+  FileReplacer depfile;
+  if (!depfileName.empty() && !depfile.open(depfileName))
+    return reportFailure("open output file for writing.");
   if (!output.commit(file.data(), file.size())) throw kWriteFailure;
+  if (!depfileName.empty()) {
+    std::vector<std::string> read{absoluteName(definitionPath)};
+    for (const std::string* name : {&def.front, &def.side, &def.back, &def.attack})
+      if (!name->empty()) read.push_back(absoluteName(*name));
+    std::string text = makeDepfileText(absoluteName(outputPath), read);
+    if (!depfile.commit(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+      throw kWriteFailure;
+  }
+  noteAccount(outputName + ": " + std::to_string(file.size()) + " bytes, " +
+              std::to_string(pictures.size()) + " pictures");
   progress("ok.");
+  reportAccount();
   return 0;
 }

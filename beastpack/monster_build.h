@@ -16,4 +16,8 @@ int showBeastpackUsage();
 // `definitionName`, printing progress on standard output. Returns the exit
 // status for the failures it reports itself; the failure types of failures.h
 // are left to the caller.
-int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName);
+// When `depfileName` is not empty, a dependency file (depfile.h) naming the
+// definition file and every picture read is written there after the monster
+// file, replaced whole like it.
+int buildMonsterGraphics(const std::string& outputName, const std::string& definitionName,
+                         const std::string& depfileName = "");

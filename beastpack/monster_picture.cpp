@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmp_reader.h"
 #include "failures.h"
 #include "group_encoding.h"
+#include "run_reason.h"
 
 MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey) {
   if (image.bitsPerPixel != 4 && image.bitsPerPixel != 8) throw FailNotPalPic{};
@@ -60,7 +63,24 @@ MonsterPicture loadMonsterPicture(const std::string& fileName, uint8_t colorKey)
   switch (loadBmpFileIndices(fileName, image)) {
     case BmpStatus::Ok: break;
     case BmpStatus::NotFound: throw FailNoPic(fileName);
-    case BmpStatus::Invalid: throw FailLoadPic{};
+    case BmpStatus::Invalid:
+      // The input layer has noted why a file it could not read failed.
+      if (std::string_view(bmpFailureReason()) != "file not read")
+        noteReason(fileName, std::string("BMP reader: ") + bmpFailureReason());
+      throw FailLoadPic{};
   }
-  return convertMonsterPicture(image, colorKey);
+  const uint32_t width = static_cast<uint32_t>(image.width);
+  const uint32_t height = static_cast<uint32_t>(image.height);
+  if (image.bitsPerPixel != 4 && image.bitsPerPixel != 8)
+    noteReason(fileName, std::to_string(image.bitsPerPixel) +
+                             " bits per pixel, not 4 or 8 (palette indices)");
+  else if (width > kMaxPictureWidth || height > kMaxPictureHeight)
+    noteReason(fileName, std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels, over the limit of " + std::to_string(kMaxPictureWidth) +
+                             " x " + std::to_string(kMaxPictureHeight));
+  MonsterPicture picture = convertMonsterPicture(image, colorKey);
+  noteAccount(fileName + ": " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels, " + std::to_string(image.bitsPerPixel) + " bits per pixel, stored width " +
+              std::to_string(picture.storedWidth));
+  return picture;
 }

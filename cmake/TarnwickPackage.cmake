@@ -12,6 +12,23 @@ install(FILES ${TARNWICK_MAN7_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwick RENAME copyright)
 
+# The package configuration for find_package(Tarnwick): the tools as imported
+# executables and the content functions, under lib/cmake/Tarnwick.
+include(CMakePackageConfigHelpers)
+set(TARNWICK_INSTALLED_TOOLS stencilgen stencilgen2 stencilgen3 stencildump tilegen tilegen2
+    tiledump beastpack beastdump schemegen schemedump veskc veskrun palgen paldump palmap)
+set(TARNWICK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarnwick)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/TarnwickConfig.cmake.in
+               ${PROJECT_BINARY_DIR}/package/TarnwickConfig.cmake @ONLY)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/TarnwickConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion
+                                 ARCH_INDEPENDENT)
+install(FILES ${PROJECT_BINARY_DIR}/package/TarnwickConfig.cmake
+              ${PROJECT_BINARY_DIR}/package/TarnwickConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/TarnwickContent.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/TarnwickRun.cmake
+        DESTINATION ${TARNWICK_CMAKE_DIR})
+
 set(CPACK_PACKAGE_NAME tarnwick)
 set(CPACK_PACKAGE_VENDOR "The Tarnwick developers")
 set(CPACK_PACKAGE_CONTACT "The Tarnwick developers <tarnwick@localhost>")

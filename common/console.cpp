@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "run_files.h"
+#include "run_reason.h"
 #include "tool_frame.h"
 
 int showUsage(std::string_view text) {
@@ -15,6 +16,7 @@ int showUsage(std::string_view text) {
 int fail(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
+  reportReason();
   return 1;
 }
 
@@ -23,5 +25,6 @@ int reportOk() {
   if (outputWentThroughStandardOutput()) return 0;
   std::fputs("OK\n", stdout);
   flushStandardOutput();
+  reportAccount();
   return 0;
 }

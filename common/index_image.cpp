@@ -1,5 +1,7 @@
 #include "index_image.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "bmp_reader.h"
@@ -8,6 +10,9 @@
 #include "decoded_image.h"
 #include "image_loader.h"
 #include "input_file.h"
+#include "mapping_account.h"
+#include "run_reason.h"
+#include "tool_options.h"
 
 bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
   int64_t count = static_cast<int64_t>(newWidth) * newHeight;
@@ -21,17 +26,29 @@ bool IndexImage::allocate(int32_t newWidth, int32_t newHeight) {
 
 namespace {
 
-// The size limits and the accepted depths of the decoded bitmap.
-bool acceptedImage(int32_t width, int32_t height, int bitsPerPixel) {
-  if (width > kMaxImageWidth || height > kMaxImageHeight) return false;
+// Why the decoded bitmap is refused: the size limits and the accepted depths;
+// "" when it is accepted.
+std::string refusalOf(int32_t width, int32_t height, int bitsPerPixel) {
+  if (width > kMaxImageWidth || height > kMaxImageHeight)
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
+           std::to_string(kMaxImageWidth) + " x " + std::to_string(kMaxImageHeight);
   switch (bitsPerPixel) {
     case 1:
     case 4:
     case 8:
     case 24:
-    case 32: return true;
-    default: return false;
+    case 32: return "";
+    default: return std::to_string(bitsPerPixel) + " bits per pixel, not 1, 4, 8, 24 or 32";
   }
+}
+
+bool acceptedImage(int32_t width, int32_t height, int bitsPerPixel) {
+  return refusalOf(width, height, bitsPerPixel).empty();
+}
+
+// The account of a verbose run, or null.
+std::unique_ptr<MappingAccount> accountIfVerbose() {
+  return verboseRun() ? std::make_unique<MappingAccount>() : nullptr;
 }
 
 ColorOctree paletteTree(const Palette& palette) {
@@ -49,7 +66,9 @@ class IndexRows : public BmpRowSink {
       : image_(image), tree_(paletteTree(image.palette)), cache_(tree_) {}
 
   bool begin(int32_t width, int32_t height, int bitsPerPixel) override {
-    accepted_ = acceptedImage(width, height, bitsPerPixel) && image_.allocate(width, height);
+    refusal_ = refusalOf(width, height, bitsPerPixel);
+    if (refusal_.empty() && !image_.allocate(width, height)) refusal_ = "out of memory";
+    accepted_ = refusal_.empty();
     return accepted_;
   }
 
@@ -57,22 +76,44 @@ class IndexRows : public BmpRowSink {
     const size_t width = static_cast<size_t>(image_.width);
     uint8_t* pixels = image_.pixels.data + static_cast<size_t>(y) * width;
     for (size_t x = 0; x < width; ++x) pixels[x] = cache_.lookupColor(colors[x]);
+    if (account_)
+      for (size_t x = 0; x < width; ++x)
+        countPixel(*account_, image_.palette, colors[x], pixels[x], static_cast<int32_t>(x), y);
   }
 
   bool accepted() const { return accepted_; }
+  const std::string& refusal() const { return refusal_; }
+  const MappingAccount* account() const { return account_.get(); }
 
  private:
   IndexImage& image_;
   ColorOctree tree_;
   ColorCache cache_;
   bool accepted_ = false;
+  std::string refusal_;
+  std::unique_ptr<MappingAccount> account_ = accountIfVerbose();
 };
+
+// A line of the verbose account about the image at `path`.
+void noteImageAccount(const std::string& path, const IndexImage& image,
+                      const MappingAccount* account) {
+  if (account != nullptr) noteAccount(path + ": " + describeMapping(*account, image.width, image.height));
+}
 
 }  // namespace
 
-bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
-  if (!acceptedImage(decoded.width, decoded.height, decoded.bitsPerPixel)) return false;
-  if (!image.allocate(decoded.width, decoded.height)) return false;
+namespace {
+
+// mapDecodedImage, with the reason of a refusal in `refusal` and the account
+// of a verbose run in `account` (when not null).
+bool mapWithAccount(const DecodedImage& decoded, IndexImage& image, std::string& refusal,
+                    MappingAccount* account) {
+  refusal = refusalOf(decoded.width, decoded.height, decoded.bitsPerPixel);
+  if (!refusal.empty()) return false;
+  if (!image.allocate(decoded.width, decoded.height)) {
+    refusal = "out of memory";
+    return false;
+  }
   if (decoded.colors.size() != image.size) return false;
 
   ColorOctree tree = paletteTree(image.palette);
@@ -80,7 +121,19 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
   const uint32_t* colors = decoded.colors.data();
   uint8_t* pixels = image.pixels.data;
   for (uint32_t i = 0; i < image.size; ++i) pixels[i] = cache.lookupColor(colors[i]);
+  if (account != nullptr)
+    for (uint32_t i = 0; i < image.size; ++i)
+      countPixel(*account, image.palette, colors[i], pixels[i],
+                 static_cast<int32_t>(i % static_cast<uint32_t>(image.width)),
+                 static_cast<int32_t>(i / static_cast<uint32_t>(image.width)));
   return true;
+}
+
+}  // namespace
+
+bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
+  std::string refusal;
+  return mapWithAccount(decoded, image, refusal, nullptr);
 }
 
 bool loadIndexImage(const std::string& path, IndexImage& image) {
@@ -88,8 +141,27 @@ bool loadIndexImage(const std::string& path, IndexImage& image) {
   BulkBytes bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   IndexRows rows(image);
-  if (decodeBmpRows(bytes.data(), bytes.size(), rows)) return rows.accepted();
+  if (decodeBmpRows(bytes.data(), bytes.size(), rows)) {
+    if (!rows.accepted()) {
+      noteReason(path, rows.refusal());
+      return false;
+    }
+    noteImageAccount(path, image, rows.account());
+    return true;
+  }
+  const bool looksLikeBmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+  const std::string bmpReason = bmpFailureReason();
   DecodedImage decoded;
-  if (!decodeImage(bytes.data(), bytes.size(), decoded)) return false;
-  return mapDecodedImage(decoded, image);
+  if (!decodeImage(bytes.data(), bytes.size(), decoded)) {
+    noteReason(path, looksLikeBmp ? "BMP reader: " + bmpReason : imageFailureReason());
+    return false;
+  }
+  std::unique_ptr<MappingAccount> account = accountIfVerbose();
+  std::string refusal;
+  if (!mapWithAccount(decoded, image, refusal, account.get())) {
+    noteReason(path, refusal);
+    return false;
+  }
+  noteImageAccount(path, image, account.get());
+  return true;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the bundled example inputs: a 16-colour RIFF palette (mspaint.pal)
-and a small 4-bit door picture (door.bmp). The files are committed; this
+"""Writes the bundled example inputs: a 16-colour RIFF palette (mspaint.pal),
+the same colours as a GIMP palette (mspaint.gpl, which palgen turns into
+mspaint.pal) and a small 4-bit door picture (door.bmp). The files are committed; this
 script only documents how they were made."""
 import struct
 
@@ -13,6 +14,16 @@ def palette():
     data = struct.pack('<HH', 0x0300, 16) + b''.join(bytes([r, g, b, 0]) for r, g, b in VGA)
     body = b'PAL ' + b'data' + struct.pack('<I', len(data)) + data
     return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+NAMES = ['Black', 'Maroon', 'Green', 'Olive', 'Navy', 'Purple', 'Teal', 'Silver', 'Grey', 'Red',
+         'Lime', 'Yellow', 'Blue', 'Fuchsia', 'Aqua', 'White']
+
+
+def gimp_palette():
+    lines = ['GIMP Palette', 'Name: mspaint', 'Columns: 4', '#']
+    lines += ['%3d %3d %3d\t%s' % (r, g, b, name) for (r, g, b), name in zip(VGA, NAMES)]
+    return '\n'.join(lines) + '\n'
 
 
 def door(x, y, w=24, h=32):
@@ -44,4 +55,5 @@ def bmp4(w, h, pixel):
 
 if __name__ == '__main__':
     open('mspaint.pal', 'wb').write(palette())
+    open('mspaint.gpl', 'w').write(gimp_palette())
     open('door.bmp', 'wb').write(bmp4(24, 32, door))

@@ -6,7 +6,8 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump veskrun_scan)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump
+  veskrun_scan editor_palette)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
@@ -17,6 +18,7 @@ set(TARNWICK_FUZZ_LIBS_veskc veskc_driver)
 set(TARNWICK_FUZZ_LIBS_tiledump tarnwick_picture tarnwick_index_files)
 set(TARNWICK_FUZZ_LIBS_beastdump tarnwick_beastdump tarnwick_index_files)
 set(TARNWICK_FUZZ_LIBS_veskrun_scan veskrun_scan)
+set(TARNWICK_FUZZ_LIBS_editor_palette tarnwick_palette)
 
 # tarnwick_fuzz_target(EXE NAME SOURCES...): the target's entry point with the
 # given driver sources, linked with what the target needs.
@@ -38,6 +40,7 @@ if(NOT TARGET make_seeds)
     ${TARNWICK_FUZZ_DIR}/seeds/dump_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/ini_seeds.cpp
+    ${TARNWICK_FUZZ_DIR}/seeds/palette_file_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/image_writers.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/veskc_seeds.cpp
     ${TARNWICK_FUZZ_DIR}/seeds/veskrun_seeds.cpp

@@ -20,6 +20,8 @@
 
 #include "run_files.h"
 
+#include "run_reason.h"
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
@@ -357,10 +359,14 @@ bool FileReplacer::isMountPoint() {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) return nullptr;
+  if (!openTarget(path, OpenPurpose::Update, target_)) {
+    noteSystemReason(path, errno != 0 ? errno : EACCES);
+    return nullptr;
+  }
   int reader = fcntl(target_.fd, F_DUPFD_CLOEXEC, 3);
   std::FILE* stream = reader >= 0 ? fdopen(reader, "rb") : nullptr;
   if (stream == nullptr) {
+    noteSystemReason(path, errno != 0 ? errno : EMFILE);
     if (reader >= 0) close(reader);
     discard();
     return nullptr;
@@ -373,7 +379,10 @@ std::FILE* FileReplacer::openForUpdate(const std::string& path) {
 bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
-    if (!openTarget(path, OpenPurpose::Replace, target_)) return false;
+    if (!openTarget(path, OpenPurpose::Replace, target_)) {
+      noteSystemReason(path, errno != 0 ? errno : EACCES);
+      return false;
+    }
   }
   path_ = path;
   targetPath_ = path;
@@ -400,6 +409,7 @@ bool FileReplacer::open(const std::string& path) {
     }
     case TargetKind::None: break;
   }
+  noteSystemReason(path, errno != 0 ? errno : EACCES);
   discard();
   return false;
 }
@@ -439,6 +449,7 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
   }
+  if (!ok) noteSystemReason(path_, errno != 0 ? errno : EIO);
   if (ok && batch_ != nullptr && method_ != Method::Rename) ++batch_->placed_;
   discard();  // also gives up the lock, after the file is in place
   return ok;

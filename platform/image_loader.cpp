@@ -48,20 +48,38 @@ constexpr int64_t kMaxPicturePixels = 1 << 20;
 // have 52 scans, a picture of 1 Mi pixels 16; real files have at most about
 // ten).
 constexpr int64_t kMaxJpegScanPixels = int64_t{16} << 20;
+thread_local std::string gImageFailure;
+
+bool refuse(std::string why) {
+  gImageFailure = std::move(why);
+  return false;
+}
+
 }  // namespace
 
+std::string imageFailureReason() { return gImageFailure; }
+
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
-  if (size > kMaxImageFileBytes || !decoderMaySee(bytes, size)) return false;
+  gImageFailure.clear();
+  if (size > kMaxImageFileBytes) return refuse("over the size limit");
+  if (!decoderMaySee(bytes, size)) return refuse("a form of the file the decoder is not given");
   const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels) || width <= 0 ||
-      height <= 0 || static_cast<int64_t>(width) * height > kMaxPicturePixels)
-    return false;
+  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
+    return refuse("not a BMP, JPEG, PNG or GIF file, or damaged");
+  if (width <= 0 || height <= 0) return refuse("no pixels");
+  if (static_cast<int64_t>(width) * height > kMaxPicturePixels)
+    return refuse(std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, over the decoder's limit of " + std::to_string(kMaxPicturePixels) +
+                  " pixels");
   const int64_t pixels = static_cast<int64_t>(width) * height;
   if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels)
-    return false;
+    return refuse("too many JPEG scans for its size");
   stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-  if (rgba == nullptr) return false;
+  if (rgba == nullptr) {
+    const char* why = stbi_failure_reason();
+    return refuse(std::string("decoder: ") + (why != nullptr ? why : "failed"));
+  }
 
   image = DecodedImage{};
   image.width = width;

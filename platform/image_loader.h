@@ -13,6 +13,11 @@
 // kMaxImageFileBytes (input_file.h) or anything the decoders refuse.
 bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image);
 
+// Why the last decodeImage() refused its input, as a short text ("not a BMP,
+// JPEG, PNG or GIF file, or damaged", "2000 x 2000 pixels, over the decoder's limit of 1048576
+// pixels", the decoder's own words); "" after a success.
+std::string imageFailureReason();
+
 // Reads the file whole (a pipe or FIFO as well, at most kMaxImageFileBytes)
 // and decodes it.
 bool loadImage(const std::string& path, DecodedImage& image);

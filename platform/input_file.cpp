@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <memory>
+
+#include "run_reason.h"
 
 namespace {
 
@@ -47,6 +50,15 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }
 
+namespace {
+
+InputRead overCap(const std::string& path, size_t cap) {
+  noteReason(path, "more than " + std::to_string(cap) + " bytes, over the size limit");
+  return InputRead::TooLarge;
+}
+
+}  // namespace
+
 InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
                         FileIdentity* identity) {
   bytes.clear();
@@ -55,17 +67,24 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
   do opened = std::fopen(path.c_str(), "rb");
   while (opened == nullptr && errno == EINTR);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
-  if (!file) return errno == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+  if (!file) {
+    int error = errno;
+    noteSystemReason(path, error);
+    return error == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+  }
 
   // One byte past the cap tells an input at the cap from a longer one.
   const size_t limit = cap + 1;
   size_t block = kFirstBlockBytes;
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) return InputRead::Unreadable;
+  if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+    noteSystemReason(path, S_ISDIR(info.st_mode) ? EISDIR : errno);
+    return InputRead::Unreadable;
+  }
   noteRunInput(info);  // no output of the run may replace it
   const bool sized = S_ISREG(info.st_mode);
   if (sized) {
-    if (static_cast<uint64_t>(info.st_size) > cap) return InputRead::TooLarge;
+    if (static_cast<uint64_t>(info.st_size) > cap) return overCap(path, cap);
     // The size is only a hint: the file may grow or shrink while it is read.
     block = static_cast<size_t>(info.st_size) + 1;
   } else {
@@ -84,11 +103,12 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
     total += n;
     if (failed) {
       bytes.clear();
+      noteSystemReason(path, errno != 0 ? errno : EIO);
       return InputRead::Unreadable;
     }
     if (total == limit) {
       bytes.clear();
-      return InputRead::TooLarge;
+      return overCap(path, cap);
     }
     if (total < bytes.size()) break;  // the end of the input
     // The blocks double; into the space set aside, by at most kMaxBlockBytes.

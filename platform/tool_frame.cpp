@@ -35,22 +35,33 @@ std::string_view usageForHelp(std::string_view usageText) {
   return text;
 }
 
-std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
-                             std::string_view usageText) {
+std::optional<int> startTool(int& argc, char**& argv, std::string_view toolName,
+                             std::string_view usageText, std::span<const ToolOption> toolOptions,
+                             OptionSyntax syntax) {
   std::signal(SIGPIPE, SIG_IGN);
   installOutOfMemoryHandler(toolName);
   if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
-  if (argc != 2) return std::nullopt;
-  std::string_view argument = argv[1];
-  if (argument == "--help") {
-    writeTo(stdout, usageForHelp(usageText));
-    writeTo(stdout, "\n");
-  } else if (argument == "--version") {
-    std::string line =
-        std::string(toolName) + " (Tarnwick) " + std::string(kTarnwickVersion) + "\n";
-    writeTo(stdout, line);
-  } else {
-    return std::nullopt;
+  ParsedOptions options = parseToolOptions(argc, argv, toolOptions, syntax);
+  OptionOutcome outcome = options.outcome;
+  setRunOptions(toolName, std::move(options));
+  argc = runArgumentCount();
+  argv = runArguments();
+  switch (outcome) {
+    case OptionOutcome::Run:
+      return std::nullopt;
+    case OptionOutcome::Help:
+      writeTo(stdout, usageForHelp(usageText));
+      writeTo(stdout, "\n");
+      break;
+    case OptionOutcome::Version:
+      writeTo(stdout,
+              std::string(toolName) + " (Tarnwick) " + std::string(kTarnwickVersion) + "\n");
+      break;
+    case OptionOutcome::Unknown:
+      writeTo(stderr, usageText);
+      std::fflush(stderr);
+      waitAfterUsage();
+      return finishStandardOutput(toolName, 1);
   }
   return finishStandardOutput(toolName, 0);
 }

@@ -1,18 +1,21 @@
 // What every tool does at the edges of its run, around its own arguments.
 //
-// | situation                         | behaviour |
-// |-----------------------------------|--------------------------------------------------------------|
-// | `--help` as the only argument      | the usage text without its "Press ENTER" line, on standard
-// | |                                   | output; exit 0 | | `--version` as the only argument   |
-// "NAME (Tarnwick) VERSION\n" on standard output; exit 0        | | too few arguments | the tool
-// prints its usage text on standard error, then       | |                                   |
-// waitAfterUsage() reads one character only when standard      | | | input is a terminal (a
-// script's input is never eaten, an     | |                                   | open pipe never
-// blocks the run); exit 1                      | | end of every run                  |
-// finishStandardOutput() flushes standard output and checks    | | | it: a lost write (full disk,
-// /dev/full, closed pipe) prints  | |                                   | "NAME: write error on
-// standard output: REASON\n" on standard | |                                   | error and makes
-// the exit status 1                            |
+// | situation              | behaviour                                                 |
+// |------------------------|-----------------------------------------------------------|
+// | options in front       | read by startTool() as tool_options.h says: `--help`,     |
+// |                        | `--version`, `--verbose`, a tool's own, `--`              |
+// | `--help`               | the usage text without its "Press ENTER" line, on         |
+// |                        | standard output; exit 0                                   |
+// | `--version`            | "NAME (Tarnwick) VERSION\n" on standard output; exit 0    |
+// | an unknown option      | the usage text on standard error, the wait below; exit 1  |
+// | too few arguments      | the tool prints its usage text on standard error, then    |
+// |                        | waitAfterUsage() reads one character only when standard   |
+// |                        | input is a terminal (a script's input is never eaten, an  |
+// |                        | open pipe never blocks the run); exit 1                   |
+// | end of every run       | finishStandardOutput() flushes standard output and checks |
+// |                        | it: a lost write (full disk, /dev/full, closed pipe)      |
+// |                        | prints "NAME: write error on standard output: REASON\n"   |
+// |                        | on standard error and makes the exit status 1             |
 //
 // startTool() also ignores SIGPIPE, so a closed pipe is a write error that the
 // tool reports rather than a silent end of the process, and gives standard
@@ -24,16 +27,24 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
+
+#include "tool_options.h"
 
 // The project version, as CMake's project() gives it.
 std::string_view tarnwickVersion();
 
-// Call first in main. Answers `--help` and `--version` (as the only argument)
-// and returns the exit status then; otherwise returns nothing and the tool
-// goes on with its specified behaviour.
-std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
-                             std::string_view usageText);
+// Call first in main. Reads the options in front of the positional arguments
+// (tool_options.h); answers `--help` and `--version` and returns the exit
+// status then, and an unknown option with the usage text on standard error
+// and status 1. Otherwise it leaves in `argc` and `argv` the program name and
+// the positional arguments alone, returns nothing, and the tool goes on with
+// its specified behaviour.
+std::optional<int> startTool(int& argc, char**& argv, std::string_view toolName,
+                             std::string_view usageText,
+                             std::span<const ToolOption> toolOptions = {},
+                             OptionSyntax syntax = OptionSyntax::Strict);
 
 // The usage text as `--help` prints it: cut before the "Press ENTER" line,
 // ending in exactly one line feed.

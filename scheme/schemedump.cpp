@@ -2,11 +2,13 @@
 // schemegen command line that recreates it. Run one after the other, the
 // lines rebuild the file; they always name the file skindef.bin. The file is
 // only read, so a read-only file can be listed.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "console.h"
 #include "file_block.h"
+#include "run_reason.h"
 #include "skin_file.h"
 #include "tool_frame.h"
 
@@ -52,10 +54,17 @@ int main(int argc, char** argv) {
   clearSkinTable(table);
 
   FileCloser input(std::fopen(argv[1], "rb"));
-  if (input.get() == nullptr) return fail("ERR! open your file\n");
+  if (input.get() == nullptr) {
+    noteSystemReason(argv[1], errno);
+    return fail("ERR! open your file\n");
+  }
   switch (loadSkinFile(input.get(), fileBuffer, table)) {
-    case SkinLoad::ReadError: return fail("ERR! read your file\n");
-    case SkinLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+    case SkinLoad::ReadError:
+      noteSystemReason(argv[1], errno != 0 ? errno : EIO);
+      return fail("ERR! read your file\n");
+    case SkinLoad::Invalid:
+      noteReason(argv[1], kNotASkinFile);
+      return fail("ERR! your file is in invalid format\n");
     case SkinLoad::Ok: break;
   }
   input.close();

@@ -8,6 +8,7 @@
 // be opened for reading and writing; it stays locked from before it is read
 // until the new file is in place, so concurrent runs that add to one file
 // take turns and lose nothing.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "console.h"
 #include "file_block.h"
 #include "file_replace.h"
+#include "run_reason.h"
 #include "skin_args.h"
 #include "skin_file.h"
 #include "tool_frame.h"
@@ -60,8 +62,12 @@ int main(int argc, char** argv) {
     FileCloser existing(output.openForUpdate(path));
     if (existing.get() == nullptr || !output.open(path)) return fail("ERR! open your file\n");
     switch (loadSkinFile(existing.get(), fileBuffer, table)) {
-      case SkinLoad::ReadError: return fail("ERR! read your file\n");
-      case SkinLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+      case SkinLoad::ReadError:
+        noteSystemReason(path, errno != 0 ? errno : EIO);
+        return fail("ERR! read your file\n");
+      case SkinLoad::Invalid:
+        noteReason(path, kNotASkinFile);
+        return fail("ERR! your file is in invalid format\n");
       case SkinLoad::Ok: break;
     }
   } else if (!output.open(path)) {

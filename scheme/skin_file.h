@@ -81,6 +81,10 @@ bool writeSkinTable(const SkinTable& table, ByteBuffer& buffer);
 
 enum class SkinLoad { Ok, ReadError, Invalid };
 
+// The reason a verbose run gives for SkinLoad::Invalid.
+inline constexpr const char* kNotASkinFile =
+    "not a skin definition file: its definitions do not read back within the file";
+
 // Reads `file` in one block into `buffer` (kSkinFileBufferSize bytes, cleared
 // first) and the table from it.
 SkinLoad loadSkinFile(std::FILE* file, uint8_t* buffer, SkinTable& table);

@@ -10,8 +10,9 @@ packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
 if [ "${1-}" = test ]; then
   # GoogleTest; clang with libFuzzer for the fuzz targets; man-db, dpkg-dev
   # and file to check the manual pages and build the Debian package;
-  # e2fsprogs and mount (losetup) for the fault tests' small ext2 disk.
-  packages+=(libgtest-dev clang libclang-rt-14-dev man-db dpkg-dev file e2fsprogs mount)
+  # e2fsprogs and mount (losetup) for the fault tests' small ext2 disk; ImageMagick
+  # makes the JPEG and GIF artwork of the README walk-through test.
+  packages+=(libgtest-dev clang libclang-rt-14-dev man-db dpkg-dev file e2fsprogs mount imagemagick)
 elif [ "${1-}" = bench ]; then
   # hyperfine and /usr/bin/time to time whole runs, ImageMagick and cpp as the
   # alternatives, Google Benchmark for the microbenchmarks.

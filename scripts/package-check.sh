@@ -8,9 +8,12 @@
 #      the pages;
 #   2. the Debian package: `cpack -G DEB` builds it, apt installs it,
 #      `man stencilgen2` and veskrun work from /usr, and it is removed again;
-#   3. the example content pipeline, built with the installed tools: from
+#   3. the example content pipeline, found with find_package(Tarnwick) in the
+#      scratch prefix (and, in step 2, from the installed package): from
 #      scratch, then a second build that has nothing to do, then after one
-#      source picture changed, only the files made from it.
+#      source picture changed, only the files made from it; a monster INI that
+#      loses or gains a picture remakes the monster, and a picture the INI
+#      names remakes it when edited although no list in the build names it.
 #
 #   bash scripts/package-check.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -105,6 +108,12 @@ else
     check_man stencilgen2
     check_man 7 vesk
   fi
+  cp -r "$source_dir/examples/pipeline" "$work/deb-pipeline"
+  cmake -S "$work/deb-pipeline" -B "$work/deb-pipeline-build" -G Ninja >/dev/null ||
+    fail "find_package(Tarnwick) from the package"
+  cmake --build "$work/deb-pipeline-build" >/dev/null || fail "the pipeline with the package's tools"
+  [ -s "$work/deb-pipeline-build/slime.amg" ] || fail "the package's pipeline made no slime.amg"
+  echo "find_package(Tarnwick) from the package configured and built the example pipeline"
   apt-get remove -y -q tarnwick >/dev/null </dev/null || fail "apt-get remove tarnwick"
   package_installed=0
   [ ! -e /usr/bin/veskrun ] || fail "veskrun stays after the package was removed"
@@ -114,8 +123,11 @@ fi
 echo "== the example content pipeline"
 cp -r "$source_dir/examples/pipeline" "$work/pipeline"
 pipeline=$work/pipeline-build
-cmake -S "$work/pipeline" -B "$pipeline" -G Ninja -DTARNWICK_TOOLS_DIR="$prefix/bin" >/dev/null
-cmake --build "$pipeline" >/dev/null
+cmake -S "$work/pipeline" -B "$pipeline" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+grep -q "Tarnwick_DIR:PATH=$prefix/" "$pipeline/CMakeCache.txt" ||
+  fail "find_package(Tarnwick) did not find the installed prefix"
+built=$(cmake --build "$pipeline")
+! grep -q "^OK$" <<<"$built" || fail "the tools' success lines show in the build: $built"
 for file in door.pic window.pic torch.pic walls.msk skins.bin slime.amg game.fs; do
   [ -s "$pipeline/$file" ] || fail "the pipeline made no $file"
 done
@@ -126,8 +138,33 @@ grep -q "no work to do" <<<"$again" || fail "a second build has work to do: $aga
 sleep 1
 touch "$work/pipeline/content/window.bmp"
 rebuilt=$(ninja -C "$pipeline" -n | sed -n 's/^\[[0-9]*\/[0-9]*\] Making [a-z ]* \([^ ]*\)$/\1/p' | sort | tr '\n' ' ')
-[ "$rebuilt" = "walls.msk window.pic " ] || fail "after window.bmp changed, the build would make: $rebuilt"
+[ "$rebuilt" = "walls-preview walls.msk window.pic " ] || fail "after window.bmp changed, the build would make: $rebuilt"
 cmake --build "$pipeline" >/dev/null
 grep -q "no work to do" <<<"$(ninja -C "$pipeline" -n)" || fail "the rebuild left work to do"
 echo "built from scratch; a second build did nothing; a changed window.bmp remade: $rebuilt"
+
+# The monster follows its INI: the pictures come from beastpack's dependency
+# file, not from a list in the build.
+monster_remade() {
+  local plan
+  plan=$(ninja -C "$pipeline" -n)
+  grep -q "Making monster graphics slime.amg" <<<"$plan"
+}
+ini=$work/pipeline/content/beast-amg.ini
+cp "$ini" "$work/ini.orig"
+sleep 1
+grep -v '^attack' "$work/ini.orig" >"$ini"
+monster_remade || fail "an INI that lost a picture did not remake the monster"
+cmake --build "$pipeline" >/dev/null
+sleep 1
+touch "$work/pipeline/content/beast-attack.bmp"
+! monster_remade || fail "a picture the INI no longer names remade the monster"
+cp "$work/ini.orig" "$ini"
+monster_remade || fail "an INI that gained a picture did not remake the monster"
+cmake --build "$pipeline" >/dev/null
+sleep 1
+touch "$work/pipeline/content/beast-side.bmp"
+monster_remade || fail "an edited picture that only the INI names did not remake the monster"
+cmake --build "$pipeline" >/dev/null
+echo "the monster followed its INI: a picture lost and gained, an edited picture"
 echo "package check passed"

@@ -49,6 +49,16 @@ run tiledump door.pic "$ex/mspaint.pal" door.png
 run tilegen door-again.pic door.png "$ex/mspaint.pal"
 cmp door.pic door-again.pic && echo "door-again.pic is door.pic"
 
+echo "== palette tools"
+run palgen from-gpl.pal "$ex/mspaint.gpl"
+cmp from-gpl.pal "$ex/mspaint.pal" && echo "from-gpl.pal is mspaint.pal"
+run paldump "$ex/mspaint.pal" swatch.png
+# palmap's picture makes the same picture file as the image itself; the
+# account names the image as given, so it runs beside it.
+(cd "$ex" && run palmap --verbose --diff "$out/door-moved.png" door.bmp mspaint.pal "$out/door-map.bmp")
+run tilegen door-map.pic door-map.bmp "$ex/mspaint.pal"
+cmp door.pic door-map.pic && echo "door-map.pic is door.pic"
+
 echo "== skin definition tools"
 run schemegen skindef.bin new 1 2 3 4 5 6 7 8 9 "(" 10 11 ")" "(" ")"
 run schemegen skindef.bin add 120 0 65535 4 5 6 7 8 9 "(" 3 ")" "(" 7 300 ")"

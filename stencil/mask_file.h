@@ -41,6 +41,10 @@ bool writeMaskSet(const MaskSet& set, ByteBuffer& buffer);
 
 enum class MaskLoad { Ok, ReadError, Invalid };
 
+// The reason a verbose run gives for MaskLoad::Invalid.
+inline constexpr const char* kNotAMaskFile =
+    "not a mask data file: its count and records do not read back within the file";
+
 // Reads `file` in one block into `buffer` (kMaskFileBufferSize bytes, cleared
 // first) and the masks from it; the mask tools' counterpart of loadSkinFile.
 MaskLoad loadMaskFile(std::FILE* file, uint8_t* buffer, MaskSet& set);

@@ -1,6 +1,7 @@
 #include "mask_generator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "file_replace.h"
 #include "mask_file.h"
 #include "palette.h"
+#include "run_reason.h"
 
 namespace {
 
@@ -137,8 +139,12 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     FileCloser existing(output.openForUpdate(maskPath));
     if (existing.get() == nullptr) return fail("ERR! open your file\n");
     switch (loadMaskFile(existing.get(), fileBuffer.data(), set)) {
-      case MaskLoad::ReadError: return fail("ERR! read your file\n");
-      case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+      case MaskLoad::ReadError:
+        noteSystemReason(maskPath, errno != 0 ? errno : EIO);
+        return fail("ERR! read your file\n");
+      case MaskLoad::Invalid:
+        noteReason(maskPath, kNotAMaskFile);
+        return fail("ERR! your file is in invalid format\n");
       case MaskLoad::Ok: break;
     }
   }

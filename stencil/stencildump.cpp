@@ -2,6 +2,7 @@
 // the stencilgen command lines that rebuild the file from those bitmaps.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "mask_bitmap.h"
 #include "mask_file.h"
 #include "rebuild_line.h"
+#include "run_reason.h"
 #include "tool_frame.h"
 
 namespace {
@@ -37,13 +39,19 @@ int main(int argc, char** argv) {
   // The mask file is only read, so a read-only file can be dumped.
   FileCloser file(std::fopen(argv[1], "rb"));
   struct stat st;
-  if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode))
+  if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode)) {
+    noteSystemReason(argv[1], file.get() != nullptr && S_ISDIR(st.st_mode) ? EISDIR : errno);
     return fail("ERR! open your file\n");
+  }
   BulkBytes fileBuffer(kMaskFileBufferSize);
   MaskSet set;
   switch (loadMaskFile(file.get(), fileBuffer.data(), set)) {
-    case MaskLoad::ReadError: return fail("ERR! read your file\n");
-    case MaskLoad::Invalid: return fail("ERR! your file is in invalid format\n");
+    case MaskLoad::ReadError:
+      noteSystemReason(argv[1], errno != 0 ? errno : EIO);
+      return fail("ERR! read your file\n");
+    case MaskLoad::Invalid:
+      noteReason(argv[1], kNotAMaskFile);
+      return fail("ERR! your file is in invalid format\n");
     case MaskLoad::Ok: break;
   }
   file.close();

@@ -15,6 +15,7 @@
 #include "index_image.h"
 #include "palette.h"
 #include "picture_file.h"
+#include "run_reason.h"
 
 namespace {
 
@@ -42,11 +43,22 @@ int runTilegen(int argc, char** argv, std::string_view usage, PicturePlacement p
   BulkBytes pictureBuffer(kPictureFileBufferSize);
   ByteBuffer buffer = makeByteBuffer(pictureBuffer.data(), kPictureFileBufferSize);
   uint32_t offset = pictureColumnOffset(placement, image.width);
-  if (!encodePicture(image, offset, buffer)) return fail("ERR! pict construction\n");
+  if (!encodePicture(image, offset, buffer)) {
+    noteReason(imagePath, std::to_string(image.width) + " x " + std::to_string(image.height) +
+                              " pixels: the picture needs " +
+                              std::to_string(4 + uint64_t{storedWidth(image.width)} / 2 *
+                                                     static_cast<uint64_t>(image.height)) +
+                              " bytes, over the picture file limit of " +
+                              std::to_string(kPictureFileBufferSize));
+    return fail("ERR! pict construction\n");
+  }
 
   FileReplacer picture;
   if (!picture.open(picturePath)) return fail("ERR! open your pict file\n");
   if (!picture.commit(pictureBuffer.data(), buffer.position))
     return fail("ERR! write to your pict file\n");
+  noteAccount(picturePath + ": " + std::to_string(buffer.position) + " bytes, stored width " +
+              std::to_string(storedWidth(image.width)) + ", column offset " +
+              std::to_string(offset));
   return reportOk();
 }

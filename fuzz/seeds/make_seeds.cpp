@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       {"image", imageSeeds},         {"ini", iniSeeds},
       {"veskc", veskcSeeds},         {"tiledump", tiledumpSeeds},
       {"beastdump", beastdumpSeeds},  {"veskrun_scan", veskrunScanSeeds},
+      {"editor_palette", editorPaletteSeeds},
   };
   for (const auto& [name, make] : targets) {
     fs::path dir = fs::path(argv[1]) / name;

@@ -24,5 +24,6 @@ SeedList veskcSeeds();
 SeedList tiledumpSeeds();
 SeedList beastdumpSeeds();
 SeedList veskrunScanSeeds();
+SeedList editorPaletteSeeds();
 
 Bytes textBytes(const std::string& text);

@@ -1,4 +1,4 @@
-// The conventions the eleven graphics tools share at the edges of a run, checked
+// The conventions the fourteen graphics tools share at the edges of a run, checked
 // on the real programs: --help and --version; the usage text inside a script
 // (standard input never eaten, an open pipe never waited on); standard output
 // checked at exit (/dev/full); inputs read through pipes, FIFOs and /dev/stdin
@@ -225,6 +225,9 @@ const std::vector<Tool>& tools() {
       {"schemedump", {"skin.bin"}, "schemegen skindef.bin new"},
       {"tiledump", {"pic.bin", "pal.pal", "dump.bmp"}, "dump.bmp\n"},
       {"beastdump", {"amg.bin", "bd"}, "bd-front.bmp\n"},
+      {"palgen", {"pg.pal", "img.bmp"}, "OK\n"},
+      {"paldump", {"pal.pal"}, "#"},
+      {"palmap", {"img.bmp", "pal.pal", "pm.bmp"}, "OK\n"},
   };
   return list;
 }
@@ -311,6 +314,65 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
+// Options stand in front of the positional arguments: `--verbose` and `--`
+// leave standard output as the run without them prints it, `--help` is
+// answered wherever it stands among them, and an unknown option gives the
+// usage text and exit status 1 without touching a file.
+TEST_P(ToolConventions, OptionsInFrontOfThePositionalArguments) {
+  const Tool& t = GetParam();
+  Outcome plain = run({t.name, t.goodArgs}, f.dir);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+  auto with = [&](std::vector<std::string> options) {
+    options.insert(options.end(), t.goodArgs.begin(), t.goodArgs.end());
+    return run({t.name, options}, f.dir);
+  };
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--"}, std::vector<std::string>{"--verbose"},
+        std::vector<std::string>{"--verbose", "--"}}) {
+    Outcome o = with(options);
+    EXPECT_EQ(o.exitCode, 0) << options[0] << ": " << o.err;
+    EXPECT_EQ(o.out, plain.out) << options[0];
+  }
+
+  Outcome help = with({"--verbose", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.find("Press ENTER"), std::string::npos);
+  EXPECT_NE(help.out, "");
+
+  const std::string usage = usageOf(t.name, f.dir);
+  const std::vector<std::string> before = f.dir.list();
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--verbose", "--Verbose"},
+        std::vector<std::string>{"---"}}) {
+    Outcome o = with(options);
+    EXPECT_EQ(o.exitCode, 1) << options.back();
+    EXPECT_EQ(o.err, usage) << options.back();
+    EXPECT_EQ(o.out, "") << options.back();
+  }
+  EXPECT_EQ(f.dir.list(), before) << "an unknown option touches no file";
+}
+
+// Behind `--` a name that begins with dashes is a file like any other; without
+// it the name is an unknown option. beastpack's --depfile needs its value.
+TEST(OptionEnd, NamesBeginningWithDashesAreFilesBehindIt) {
+  Fixtures f;
+  Outcome named = run({"tilegen", {"--", "--odd.pic", "img.bmp", "pal.pal"}}, f.dir);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "OK\n");
+  Outcome plain = run({"tilegen", {"plain.pic", "img.bmp", "pal.pal"}}, f.dir);
+  ASSERT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(readFile(f.dir / "--odd.pic"), readFile(f.dir / "plain.pic"));
+
+  Outcome unknown = run({"tilegen", {"--odd.pic", "img.bmp", "pal.pal"}}, f.dir);
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.err, usageOf("tilegen", f.dir));
+
+  Outcome noValue = run({"beastpack", {"--depfile"}}, f.dir);
+  EXPECT_EQ(noValue.exitCode, 1);
+  EXPECT_EQ(noValue.err, usageOf("beastpack", f.dir));
+}
+
 TEST_P(ToolConventions, AFailedWriteToStandardOutputIsReported) {
   if (!fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
   const Tool& t = GetParam();
@@ -369,6 +431,11 @@ const StreamedInput kStreamedInputs[] = {
     // The definition file's title names the input, so the bitmaps are compared.
     {"beastdump_monster_file", "beastdump", {"@", "bd"}, "amg.bin", "bd-front.bmp"},
     {"beastdump_palette", "beastdump", {"amg.bin", "bd", "@"}, "pal.pal", "bd-front.bmp"},
+    {"palgen_image", "palgen", {"out.pal", "@"}, "img.bmp", "out.pal"},
+    {"palgen_palette", "palgen", {"out.pal", "@"}, "pal.pal", "out.pal"},
+    {"paldump_palette", "paldump", {"@", "sw.png"}, "pal.pal", "sw.png"},
+    {"palmap_image", "palmap", {"@", "pal.pal", "out.bmp"}, "img.bmp", "out.bmp"},
+    {"palmap_palette", "palmap", {"img.bmp", "@", "out.png"}, "pal.pal", "out.png"},
 };
 
 class StreamedInputs : public testing::TestWithParam<StreamedInput> {
@@ -499,6 +566,34 @@ const CappedInput kCappedInputs[] = {
      253148,
      "",
      "ERR! load from your amg file\n"},
+    {"palgen_source",
+     "palgen",
+     {"o.pal", "@"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! load from your palette or image file\n"},
+    {"paldump_palette",
+     "paldump",
+     {"@"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! load from your pal file\n"},
+    {"palmap_image",
+     "palmap",
+     {"@", "pal.pal", "o.bmp"},
+     "img.bmp",
+     kImageCap,
+     "",
+     "ERR! load from your image file\n"},
+    {"palmap_palette",
+     "palmap",
+     {"img.bmp", "@", "o.bmp"},
+     "pal.pal",
+     kSmallCap,
+     "",
+     "ERR! load from your pal file\n"},
 };
 
 class CappedInputs : public testing::TestWithParam<CappedInput> {

@@ -238,6 +238,23 @@ TEST_F(Tiledump, ExistingOutputIsReplacedWholeAndNamesDecideTheFormat) {
   }
 }
 
+// A name that promises another format is refused rather than given a BMP;
+// a name without an ending (a dot only at the start or the end of its last
+// part, or in a folder's name) is still a BMP.
+TEST_F(Tiledump, NamesOfOtherFormatsAreRefusedAndCreateNothing) {
+  writeFile(dir / "pic.bin", pictureFile(16, randomIndices(16 * 2, 3)));
+  for (const std::string name : {"a.gif", "b.JPG", "c.jpeg", "d.png.gif", "e.tga"}) {
+    expectFailure(dump(dir / "pic.bin", dir / name),
+                  "ERR! your output name must end in .bmp or .png\n");
+    EXPECT_FALSE(fileExists(dir / name)) << name;
+  }
+  std::filesystem::create_directory(dir / "in.folder");
+  for (const std::string name : {".hidden", "in.folder/plain", "x.Bmp", "f."}) {
+    ASSERT_EQ(dump(dir / "pic.bin", dir / name).exitCode, 0) << name;
+    EXPECT_EQ(readFile(dir / name).at(0), 'B') << name;
+  }
+}
+
 TEST_F(Tiledump, InvalidPictureFilesAreRefusedAndCreateNothing) {
   std::filesystem::create_directory(dir / "folder");
   auto widthOnly = [](uint32_t stored, size_t rowBytes) {

@@ -132,6 +132,27 @@ TEST(ToolConventions, HelpAndVersionAsTheOnlyArgument) {
   EXPECT_EQ(asInput.err, "Require a input.vesk exists.\n");
 }
 
+// In front of the compiler's arguments `--verbose` and `--` are options; every
+// other argument (an unknown `--x` too) is read as before, the last input
+// path winning, so no command line without them changes.
+TEST(ToolConventions, OnlyVerboseAndTheEndOfOptionsAreTakenInFront) {
+  TempDir dir;
+  writeFile(dir / "p.vesk", "extern void x(I a);\n");
+  writeFile(dir / "--odd.vesk", "extern void y(I a);\n");
+  Outcome verbose = runVeskc({"--verbose", "/E", "p.vesk"}, dir.path());
+  EXPECT_EQ(verbose.exitCode, 0);
+  EXPECT_EQ(verbose.out, "extern void x(I a);\n\n");
+  Outcome ended = runVeskc({"--", "/E", "--odd.vesk"}, dir.path());
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(ended.out, "extern void y(I a);\n\n");
+  Outcome unknown = runVeskc({"--bogus", "/E", "p.vesk"}, dir.path());
+  EXPECT_EQ(unknown.exitCode, 0) << "an unknown --x is an input path, overridden by p.vesk";
+  EXPECT_EQ(unknown.out, "extern void x(I a);\n\n");
+  Outcome alone = runVeskc({"--verbose"}, dir.path());
+  EXPECT_EQ(alone.exitCode, 1);
+  EXPECT_EQ(alone.err, "Require a input.vesk exists.\n");
+}
+
 TEST(ToolConventions, UsageLeavesAScriptsInputUnread) {
   TempDir dir;
   int feed[2];

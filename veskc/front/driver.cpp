@@ -20,13 +20,16 @@
 // two output streams: front/diagnostic.
 #include "driver.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "declarations.h"
 #include "diagnostic.h"
 #include "forth_generator.h"
 #include "lexer.h"
+#include "run_reason.h"
 #include "optimizer.h"
 #include "parser.h"
 #include "source_file.h"
@@ -41,11 +44,31 @@ int runCompiler(int argc, const char* const* argv) {
       return 1;
     }
     std::string source;
+    errno = 0;
     switch (readSourceFile(*options.inputPath, source)) {
-      case SourceRead::Ok: return compileSource(options, *pp, source);
-      case SourceRead::Unreadable: writeError("Require a input.vesk exists.\n"); return 1;
+      case SourceRead::Ok: {
+        int status = compileSource(options, *pp, source);
+        if (status == 0) {
+          noteAccount(*options.inputPath + ": " + std::to_string(source.size()) +
+                      " characters compiled" +
+                      (options.preprocessOnly ? " (preprocessed only)"
+                       : options.xmlOutput    ? " (code tree as XML)"
+                                              : " to Forth text"));
+          reportAccount();
+        }
+        return status;
+      }
+      case SourceRead::Unreadable: {
+        int error = errno != 0 ? errno : EIO;
+        writeError("Require a input.vesk exists.\n");
+        noteSystemReason(*options.inputPath, error);
+        reportReason();
+        return 1;
+      }
       case SourceRead::TooLong:
         writeError("Require a input.vesk of at most 60000 characters.\n");
+        noteReason(*options.inputPath, "more than 60000 characters");
+        reportReason();
         return 1;
     }
     return 1;

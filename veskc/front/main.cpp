@@ -8,7 +8,7 @@
 #include "tool_frame.h"
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = startTool(argc, argv, "veskc", kUsageText)) return *status;
+  if (std::optional<int> status = startTool(argc, argv, "veskc", kUsageText, {}, OptionSyntax::Lenient)) return *status;
   if (argc < 2) {
     writeError(kUsageText);
     waitAfterUsage();

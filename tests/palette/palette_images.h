@@ -1,0 +1,17 @@
+// The two pictures the quantizer's output is pinned on, made in memory, and
+// the colours of an RgbaImage as the decoders give them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image_writers.h"
+
+// 64 x 64: red 4x, green 4y, blue 2(x + y): a smooth ramp of 4096 colours.
+RgbaImage gradientImage();
+// 48 x 40: three soft discs (red, green, blue) on a dark ground with a fixed
+// pseudo-random grain: 622 colours in clusters, as a painted sprite has.
+RgbaImage spriteImage();
+
+// The 24-bit colours (red in the low byte) of every pixel, rows from the top.
+std::vector<uint32_t> colorsOf(const RgbaImage& image);
