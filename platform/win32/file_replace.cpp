@@ -26,6 +26,10 @@ constexpr DWORD kRenameWaitMs = 25;
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 constexpr DWORD kRenameReplaceIfExists = 0x1;
 constexpr DWORD kRenamePosixSemantics = 0x2;
+// The attributes a replaced file passes on to its successor (ReplaceFileW
+// does so too, but not every implementation of it: wine's does not).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 // One WriteFile call writes at most this much.
 constexpr size_t kMaxWriteBytes = size_t{1} << 30;
 
@@ -195,6 +199,8 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   bool renamed = !existing && renameByHandle(temp, target_.path);
   _close(tempFd_);
   tempFd_ = -1;
+  if (existing && (target_.attributes & kKeptAttributes) != 0)
+    SetFileAttributesW(tempPath.c_str(), target_.attributes & kKeptAttributes);
   for (int attempt = 0; !renamed && attempt < kRenameTries; ++attempt) {
     if (attempt > 0) Sleep(kRenameWaitMs);
     // Once the lock is gone another run may have put its file there: this

@@ -62,6 +62,7 @@ bool describe(HANDLE handle, Target& target) {
   target.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   target.links = info.nNumberOfLinks;
   target.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  target.attributes = info.dwFileAttributes;
   return true;
 }
 
@@ -164,6 +165,7 @@ void Target::reset() {
   index = 0;
   links = 0;
   size = 0;
+  attributes = 0;
 }
 
 bool targetStillNamed(const Target& target) { return stillNames(target.path, target); }

@@ -49,6 +49,7 @@ struct Target {
   uint64_t index = 0;
   uint32_t links = 0;      // Regular: hard links
   uint64_t size = 0;       // Regular: bytes when opened
+  uint32_t attributes = 0; // Regular: FILE_ATTRIBUTE_* flags
 };
 
 enum class OpenPurpose { Replace, Update };
