@@ -23,7 +23,7 @@ mkdir -p "$WINEPREFIX"
 # The server first, kept alive, then the prefix's services (wineboot): a
 # service that the first test started would hold that test's output pipe
 # open, and ctest would wait for it to the time limit.
-wineserver -p
+wineserver -p || true  # fails when a server of this prefix runs already
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --preset windows -j "$jobs" "$@" </dev/null
