@@ -1,14 +1,12 @@
 #include "tool_frame.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "out_of_memory.h"
+#include "standard_streams.h"
 #include "tarnwick_version.h"
 
 namespace {
@@ -38,9 +36,9 @@ std::string_view usageForHelp(std::string_view usageText) {
 std::optional<int> startTool(int& argc, char**& argv, std::string_view toolName,
                              std::string_view usageText, std::span<const ToolOption> toolOptions,
                              OptionSyntax syntax) {
-  std::signal(SIGPIPE, SIG_IGN);
+  prepareStandardStreams();
   installOutOfMemoryHandler(toolName);
-  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
+  if (!standardOutputIsTerminal()) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
   ParsedOptions options = parseToolOptions(argc, argv, toolOptions, syntax);
   OptionOutcome outcome = options.outcome;
   setRunOptions(toolName, std::move(options));
@@ -67,7 +65,7 @@ std::optional<int> startTool(int& argc, char**& argv, std::string_view toolName,
 }
 
 void waitAfterUsage() {
-  if (isatty(STDIN_FILENO)) (void)std::getchar();
+  if (standardInputIsConsole()) (void)std::getchar();
 }
 
 bool flushStandardOutput() {

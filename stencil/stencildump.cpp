@@ -10,6 +10,7 @@
 #include "bulk_memory.h"
 #include "console.h"
 #include "file_block.h"
+#include "input_file.h"
 #include "mask_bitmap.h"
 #include "mask_file.h"
 #include "rebuild_line.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     noteSystemReason(argv[1], file.get() != nullptr && S_ISDIR(st.st_mode) ? EISDIR : errno);
     return fail("ERR! open your file\n");
   }
+  const FileIdentity maskFile = identityOfStream(file.get());
   BulkBytes fileBuffer(kMaskFileBufferSize);
   MaskSet set;
   switch (loadMaskFile(file.get(), fileBuffer.data(), set)) {
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
-    if (!writeMaskBitmap(name, record, st, bitmaps)) {
+    if (!writeMaskBitmap(name, record, maskFile, bitmaps)) {
       bitmaps.finish();
       printPlaced();
       flushStandardOutput();

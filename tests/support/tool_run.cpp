@@ -23,6 +23,8 @@
 #error "TARNWICK_BIN_DIR must name build/bin"
 #endif
 
+const bool kFileSizeLimitsWork = true;
+
 std::string toolPath(const std::string& name) { return std::string(TARNWICK_BIN_DIR) + "/" + name; }
 
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,

@@ -24,6 +24,10 @@ std::string toolPath(const std::string& name);
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
                    const std::string& cwd = "", long fileSizeLimit = -1);
 
+// False where the system has no file-size limit for runTool to set
+// (Windows): a test that needs one skips itself.
+extern const bool kFileSizeLimitsWork;
+
 // runTool with `prepare` called in the child just before the tool starts (its
 // standard streams already in place). When it returns false the tool is not
 // started and the child exits with kNotStarted.

@@ -200,6 +200,7 @@ TEST_F(PictureTools, PictureFileThatCannotBeOpened) {
 }
 
 TEST_F(PictureTools, WriteFailureLeavesTheOldFile) {
+  if (!kFileSizeLimitsWork) GTEST_SKIP() << "needs POSIX: a file-size limit (ulimit -f)";
   // A file-size limit of 8 bytes stands in for a full disk.
   std::string image = writeImage("one.bmp", 1, 1, {5});
   writeFile(dir / "out.bin", std::string("old"));

@@ -537,8 +537,9 @@ bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {
   return writeAll(fd, bytes, size) && fsync(fd) == 0;
 }
 
-bool FileReplacer::isFile(const struct stat& st) const {
-  return target_.fd >= 0 && sameFile(target_.st, st);
+bool FileReplacer::isFile(const FileIdentity& file) const {
+  return target_.fd >= 0 && file.known && file.device == target_.st.st_dev &&
+         file.inode == target_.st.st_ino;
 }
 
 ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size) {

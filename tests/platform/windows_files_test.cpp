@@ -1,0 +1,127 @@
+// The Windows rules of output replacement (file_replace.h) that Linux has no
+// counterpart for: the lock leaves readers and the rename alone, attributes
+// and the ACL stay, UTF-8 names and paths past 260 characters work, reserved
+// device names, and identity by volume serial number and file index.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "file_replace.h"
+#include "input_file.h"
+#include "output_target.h"
+#include "tool_run.h"
+#include "wide_path.h"
+
+namespace {
+
+const Bytes kNew = {'n', 'e', 'w', ' ', 'b', 'y', 't', 'e', 's'};
+
+bool replaceWith(const std::string& path, const Bytes& bytes) {
+  return replaceFile(path, bytes.data(), bytes.size()) == ReplaceResult::Ok;
+}
+
+Bytes readBack(const std::string& path) {
+  BulkBytes bytes;
+  if (readInputFile(path, size_t{1} << 20, bytes) != InputRead::Ok) return {};
+  return bytesOf(bytes);
+}
+
+TEST(WindowsFiles, LockLeavesReadersAndTheRenameAlone) {
+  TempDir dir;
+  writeFile(dir / "t", std::string("old"));
+  FileReplacer out;
+  ASSERT_TRUE(out.open(dir / "t"));
+  // A reader that shares nothing but reading and writing still opens and
+  // reads the locked file.
+  HANDLE reader = CreateFileW(longPath(dir / "t").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  char text[8] = {};
+  DWORD n = 0;
+  EXPECT_TRUE(ReadFile(reader, text, sizeof text, &n, nullptr));
+  EXPECT_EQ(std::string(text, n), "old");
+  // Another run's lock is refused while this one holds it.
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kLockOffset);
+  at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  EXPECT_FALSE(LockFileEx(reader, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+  CloseHandle(reader);
+  EXPECT_TRUE(out.commit(kNew.data(), kNew.size()));
+  EXPECT_EQ(readBack(dir / "t"), kNew);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"t"});
+}
+
+TEST(WindowsFiles, ReplacedFileKeepsAttributesAndSecurity) {
+  TempDir dir;
+  const std::string path = dir / "kept.bin";
+  writeFile(path, std::string("old"));
+  const std::wstring name = longPath(path);
+  ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  auto security = [&name] {
+    DWORD needed = 0;
+    GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::string descriptor(needed, '\0');
+    if (needed == 0 || !GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION,
+                                         descriptor.data(), needed, &needed))
+      return std::string();
+    return descriptor;
+  };
+  const std::string before = security();
+  ASSERT_TRUE(replaceWith(path, kNew));
+  EXPECT_EQ(readBack(path), kNew);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << attributes;
+  EXPECT_EQ(security(), before);
+}
+
+TEST(WindowsFiles, Utf8AndLongNames) {
+  TempDir dir;
+  // "päivä-日本.bin" in UTF-8.
+  const std::string utf8 = dir / "p\xC3\xA4iv\xC3\xA4-\xE6\x97\xA5\xE6\x9C\xAC.bin";
+  ASSERT_TRUE(replaceWith(utf8, kNew));
+  EXPECT_EQ(readBack(utf8), kNew);
+  EXPECT_TRUE(identityOf(utf8).known);
+
+  // Three levels of 100 characters: more than 300 in all.
+  std::string deep = dir.path();
+  for (int level = 0; level < 3; ++level) {
+    deep += "/" + std::string(100, static_cast<char>('a' + level));
+    ASSERT_TRUE(CreateDirectoryW(longPath(deep).c_str(), nullptr)) << GetLastError();
+  }
+  const std::string longName = deep + "/out.bin";
+  ASSERT_GT(longName.size(), 300u);
+  ASSERT_TRUE(replaceWith(longName, kNew));
+  EXPECT_EQ(readBack(longName), kNew);
+  ASSERT_TRUE(replaceWith(longName, Bytes{'2'}));
+  EXPECT_EQ(readBack(longName), Bytes{'2'});
+}
+
+TEST(WindowsFiles, ReservedDeviceNames) {
+  TempDir dir;
+  // NUL takes the bytes as /dev/null does, with or without an extension.
+  EXPECT_TRUE(replaceWith("NUL", kNew));
+  EXPECT_TRUE(replaceWith(dir / "nul.bin", kNew));
+  for (const char* name : {"COM1", "lpt2.txt", "PRN", "aux"}) {
+    EXPECT_EQ(replaceFile(dir / name, kNew.data(), kNew.size()), ReplaceResult::OpenFailed)
+        << name;
+  }
+  EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(WindowsFiles, IdentityComesFromTheFileIndex) {
+  TempDir dir;
+  writeFile(dir / "a", std::string("a"));
+  writeFile(dir / "b", std::string("b"));
+  const FileIdentity a = identityOf(dir / "a");
+  ASSERT_TRUE(a.known);
+  EXPECT_TRUE(sameFile(a, identityOf(dir.path() + "\\a")));
+  EXPECT_FALSE(sameFile(a, identityOf(dir / "b")));
+  FileReplacer out;
+  ASSERT_TRUE(out.open(dir / "a"));
+  EXPECT_TRUE(out.isFile(a));
+  EXPECT_FALSE(out.isFile(identityOf(dir / "b")));
+}
+
+}  // namespace
