@@ -15,7 +15,6 @@ constexpr size_t kMaxMessage = 96;
 char gMessage[kMaxMessage];
 size_t gMessageSize = 0;
 void (*gCleanup)() = nullptr;
-std::string_view gToolName;
 
 void outOfMemory() {
   // Only plain system calls: the heap is what failed.
@@ -32,7 +31,6 @@ void setMessage(std::string_view text) {
 }  // namespace
 
 void installOutOfMemoryHandler(std::string_view toolName) {
-  gToolName = toolName;
   if (toolName == "beastpack") {
     setMessage("*ERR* out of memory.\n");
   } else if (toolName == "veskc" || toolName == "veskrun") {
@@ -44,5 +42,3 @@ void installOutOfMemoryHandler(std::string_view toolName) {
 }
 
 void setOutOfMemoryCleanup(void (*cleanup)()) { gCleanup = cleanup; }
-
-std::string_view runToolName() { return gToolName; }

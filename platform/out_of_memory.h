@@ -20,6 +20,3 @@ void installOutOfMemoryHandler(std::string_view toolName);
 
 // The work done before the process ends (async-signal-safe); one at a time.
 void setOutOfMemoryCleanup(void (*cleanup)());
-
-// The tool name startTool() was given ("" before).
-std::string_view runToolName();

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <thread>
 
-#include "out_of_memory.h"
+#include "tool_options.h"
 #include "run_files.h"
 
 namespace {
