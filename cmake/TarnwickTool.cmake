@@ -5,7 +5,13 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
+#
+# On Windows every tool carries the application manifest of
+# platform/win32/tool.manifest (the UTF-8 code page, long paths).
 function(tarnwick_add_tool name)
   add_executable(${name} ${ARGN})
+  if(WIN32)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/tool_manifest.rc)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

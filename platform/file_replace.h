@@ -55,6 +55,40 @@
 // |                 | once and flushes each directory once, after its last rename;      |
 // |                 | every file is still flushed before its rename, so a crash never   |
 // |                 | leaves part of a file under the real name                         |
+//
+// On Windows (platform/win32/) the same interface keeps these rules:
+//
+// | the target or concern  | on Windows                                                   |
+// |------------------------|--------------------------------------------------------------|
+// | missing                | a temporary ".twXXXXXX" beside it is written, flushed and     |
+// |                        | renamed with POSIX semantics (SetFileInformationByHandle,     |
+// |                        | FileRenameInfoEx) where the system has it, else MoveFileExW   |
+// |                        | (written through); it takes the directory's inherited ACL     |
+// | a regular file with    | the temporary is written and flushed, then ReplaceFileW puts  |
+// | one link               | it in place: the file keeps its ACL, attributes (read-only    |
+// |                        | aside: such a file does not open for writing) and creation    |
+// |                        | time; tried again for about a second while another process    |
+// |                        | holds the file                                                |
+// | more hard links        | rewritten in place, its growth written first                  |
+// | "/dev/stdout",         | standard output or error, after the run's buffered output     |
+// | "/dev/stderr"          | ("/dev/fd/N" and "/proc/self/fd/N" are ordinary names there)  |
+// | "NUL", "CON" (any      | written to the null device or the console; other reserved     |
+// | extension)             | device names (PRN, AUX, COMn, LPTn) fail                      |
+// | a directory, a file    | open() fails                                                  |
+// | that does not open for |                                                              |
+// | writing                |                                                              |
+// | lock                   | LockFileEx on one byte far past the data (output_target.h):   |
+// |                        | readers and the rename are not blocked. Where the rename      |
+// |                        | cannot pass an open handle (older systems, wine) the lock     |
+// |                        | goes just before it; a run that waited then finds the name    |
+// |                        | changed at its own commit and fails rather than lose a record |
+// | stop                   | Ctrl+C, Ctrl+Break and closing the console remove the         |
+// |                        | temporary (temp_files.h)                                      |
+// | names                  | UTF-8 (the manifest's code page) and any length: every path   |
+// |                        | is made absolute with the "\\?\" prefix                       |
+// | owner, set-user-ID,    | nothing to keep: Windows has none of these                    |
+// | umask, file-size limit,|                                                              |
+// | directory flush        |                                                              |
 #pragma once
 
 #include <sys/stat.h>
@@ -64,6 +98,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input_file.h"
 #include "output_target.h"
 #include "temp_files.h"
 
@@ -136,9 +171,9 @@ class FileReplacer {
   // Worked out when asked for, so it is asked for before commit().
   const std::string& target() const;
 
-  // True when open() found the existing file `st` describes (same device and
-  // inode), such as an input the run must not overwrite.
-  bool isFile(const struct stat& st) const;
+  // True when open() found the existing file `file` identifies, such as an
+  // input the run must not overwrite.
+  bool isFile(const FileIdentity& file) const;
 
  private:
   enum class Method { None, Rename, InPlace, Direct };

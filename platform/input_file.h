@@ -17,11 +17,15 @@
 // A regular file larger than its cap is refused from its size alone, before
 // any byte is read.
 //
-// The identity (device and inode) of an input lets a tool refuse an output
-// name that would replace one of its own inputs.
+// The identity of an input lets a tool refuse an output name that would
+// replace one of its own inputs.
+//
+// | system  | a file's identity                                            |
+// |---------|--------------------------------------------------------------|
+// | POSIX   | device and inode (stat)                                      |
+// | Windows | volume serial number and file index (GetFileInformation-     |
+// |         | ByHandle): the C library's st_ino is always 0 there           |
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -49,13 +53,17 @@ enum class InputRead {
 
 struct FileIdentity {
   bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // The identity of the file `path` names, links followed; unknown when it does
 // not exist.
 FileIdentity identityOf(const std::string& path);
+
+// The identity of the file an open stream reads; unknown when the system
+// cannot tell.
+FileIdentity identityOfStream(std::FILE* file);
 
 // True when both identities are known and name the same file.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);

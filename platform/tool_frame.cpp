@@ -1,13 +1,11 @@
 #include "tool_frame.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "standard_streams.h"
 #include "tarnwick_version.h"
 
 namespace {
@@ -36,8 +34,8 @@ std::string_view usageForHelp(std::string_view usageText) {
 
 std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
                              std::string_view usageText) {
-  std::signal(SIGPIPE, SIG_IGN);
-  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
+  prepareStandardStreams();
+  if (!standardOutputIsTerminal()) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
   if (argc != 2) return std::nullopt;
   std::string_view argument = argv[1];
   if (argument == "--help") {
@@ -54,7 +52,7 @@ std::optional<int> startTool(int argc, char** argv, std::string_view toolName,
 }
 
 void waitAfterUsage() {
-  if (isatty(STDIN_FILENO)) (void)std::getchar();
+  if (standardInputIsConsole()) (void)std::getchar();
 }
 
 bool flushStandardOutput() {

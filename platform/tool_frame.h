@@ -14,8 +14,10 @@
 // standard output: REASON\n" on standard | |                                   | error and makes
 // the exit status 1                            |
 //
-// startTool() also ignores SIGPIPE, so a closed pipe is a write error that the
-// tool reports rather than a silent end of the process, and gives standard
+// startTool() also prepares the standard streams (standard_streams.h: on
+// POSIX SIGPIPE is ignored, so a closed pipe is a write error that the tool
+// reports rather than a silent end of the process; on Windows the streams
+// are binary, so "\n" stays one byte), and gives standard
 // output (when it is not a terminal) a buffer of 1 MiB, so a failure is
 // normally met in a checked flush, where its reason is known. A tool that
 // must flush standard output early (before a message on standard error)

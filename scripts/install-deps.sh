@@ -5,6 +5,8 @@
 #   bash scripts/install-deps.sh         building and running the tools
 #   bash scripts/install-deps.sh test    also the tests, fuzzing and packaging
 #   bash scripts/install-deps.sh bench   also the latency benchmark (bench/latency.sh)
+#   bash scripts/install-deps.sh windows also the Windows cross-build and its tests
+#                                        under wine (scripts/test-windows.sh)
 #   bash scripts/install-deps.sh release also the release artefacts (scripts/release.sh)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
@@ -16,6 +18,10 @@ elif [ "${1-}" = bench ]; then
   # hyperfine and /usr/bin/time to time whole runs, ImageMagick and cpp as the
   # alternatives, Google Benchmark for the microbenchmarks.
   packages+=(hyperfine imagemagick time cpp python3 libbenchmark-dev)
+elif [ "${1-}" = windows ]; then
+  # mingw-w64 (posix threads) and its zlib for the .exe files, wine to run
+  # them, and GoogleTest's sources, built for Windows with the tests.
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest)
 elif [ "${1-}" = release ]; then
   # The arm64 tools: Debian's cross compiler, zlib of the arm64 architecture
   # (multiarch) and qemu to run them; the Windows tools: mingw-w64, its zlib

@@ -48,10 +48,10 @@ prefix_map="-ffile-prefix-map=$source_dir=."
 build() {
   local name=$1 preset=$2 link=$3
   echo "== building the tools: $name"
-  cmake --preset "$preset" -B "$builds/$name" \
-    -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$prefix_map" \
-    -DCMAKE_EXE_LINKER_FLAGS="-s $link" >/dev/null
+  # Given as CXXFLAGS and LDFLAGS, the flags come on top of those a
+  # toolchain file sets (the Windows one links statically that way).
+  CXXFLAGS="$prefix_map" LDFLAGS="-s $link" cmake --preset "$preset" -B "$builds/$name" \
+    -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
   cmake --build "$builds/$name" -j "$(nproc)" >/dev/null
 }
 

@@ -9,10 +9,20 @@
 # scripts/examples.sh runs it after a build; the test examples_golden runs it
 # too and compares the outputs and the printed lines byte for byte with
 # tests/golden/examples/. A tool that fails ends the run with its status.
+#
+# A Windows build (BIN_DIR holds NAME.exe) runs under wine (TARNWICK_WINE,
+# Debian's /usr/lib/wine/wine64 when unset; WINEPREFIX and WINEDEBUG as the
+# caller sets them); veskrun, which needs bash and gforth, is left out there.
 set -euo pipefail
 bin=$(cd "${1:?usage: run-examples.sh BIN_DIR OUT_DIR}" && pwd)
 out=${2:?usage: run-examples.sh BIN_DIR OUT_DIR}
 ex=$(cd "$(dirname "$0")/../examples" && pwd)
+runner=()
+exe=
+if [ -e "$bin/stencilgen.exe" ]; then
+  runner=("${TARNWICK_WINE:-/usr/lib/wine/wine64}")
+  exe=.exe
+fi
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -33,7 +43,7 @@ run() {
   show "$@"
   local tool=$1
   shift
-  "$bin/$tool" "$@" </dev/null 2>&1
+  "${runner[@]}" "$bin/$tool$exe" "$@" </dev/null 2>&1
 }
 
 echo "== mask tools"
@@ -65,5 +75,7 @@ echo "== vesk: compile to Forth, then run on gforth (prints 55 9 5 120)"
 # Run beside the source, so that the name in the Forth text's header is
 # hello.vesk wherever the checkout lies.
 show veskc hello.vesk "> out/hello.fs"
-(cd "$ex" && "$bin/veskc" hello.vesk) >hello.fs </dev/null
-run veskrun "$ex/hello.vesk"
+(cd "$ex" && "${runner[@]}" "$bin/veskc$exe" hello.vesk) >hello.fs </dev/null
+if [ -z "$exe" ]; then
+  run veskrun "$ex/hello.vesk"
+fi

@@ -45,7 +45,7 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
   return true;
 }
 
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep,
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const FileIdentity& keep,
                      OutputBatch& batch) {
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;

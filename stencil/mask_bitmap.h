@@ -4,13 +4,12 @@
 // A set mask bit becomes a white pixel.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "file_replace.h"
+#include "input_file.h"
 #include "mask_file.h"
 
 // The pixel rows of one bitmap must stay below this many bytes.
@@ -23,5 +22,5 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 // Builds the bitmap and replaces `fileName` with it, as one output of
 // `batch`; false on any failure, and when `fileName` leads to the file `keep`
 // describes (the mask file being read), which is then left untouched.
-bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const struct stat& keep,
+bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const FileIdentity& keep,
                      OutputBatch& batch);

@@ -8,6 +8,7 @@
 #include "bulk_memory.h"
 #include "console.h"
 #include "file_block.h"
+#include "input_file.h"
 #include "mask_bitmap.h"
 #include "mask_file.h"
 #include "tool_frame.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   struct stat st;
   if (file.get() == nullptr || fstat(fileno(file.get()), &st) != 0 || S_ISDIR(st.st_mode))
     return fail("ERR! open your file\n");
+  const FileIdentity maskFile = identityOfStream(file.get());
   BulkBytes fileBuffer(kMaskFileBufferSize);
   MaskSet set;
   switch (loadMaskFile(file.get(), fileBuffer.data(), set)) {
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
-    if (!writeMaskBitmap(name, record, st, bitmaps)) {
+    if (!writeMaskBitmap(name, record, maskFile, bitmaps)) {
       bitmaps.flushDirectories();
       flushStandardOutput();
       return fail("ERR! generate mask image file\n");

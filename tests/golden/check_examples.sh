@@ -7,6 +7,10 @@
 #   bash tests/golden/check_examples.sh BIN_DIR            compare
 #   bash tests/golden/check_examples.sh BIN_DIR --update   rewrite the expected files
 #
+# With a Windows build (BIN_DIR holds NAME.exe, run under wine) the printed
+# lines of veskrun, which is not part of that build, are left out of the
+# comparison.
+#
 # Run with --update only after a deliberate change of an output, and commit
 # the new files with it.
 set -euo pipefail
@@ -24,6 +28,12 @@ if [ "${2:-}" = "--update" ]; then
   cp -r "$scratch/out" "$expected"
   echo "rewrote $expected"
   exit 0
+fi
+if [ -e "$bin/stencilgen.exe" ]; then
+  windows_expected=$scratch/expected
+  cp -r "$expected" "$windows_expected"
+  sed -i '/^\$ veskrun /,$d' "$windows_expected/transcript.txt"
+  expected=$windows_expected
 fi
 # Names missing on either side, files that differ, and the lines of a
 # printed text that differ.

@@ -171,9 +171,7 @@ TEST(FileReplace, UpdateNeedsARegularFileAndHoldsTheLockUntilCommit) {
   std::fclose(in);
   EXPECT_TRUE(lockedElsewhere());
   ASSERT_TRUE(out.open(dir / "t"));
-  struct stat st;
-  ASSERT_EQ(stat((dir / "t").c_str(), &st), 0);
-  EXPECT_TRUE(out.isFile(st));
+  EXPECT_TRUE(out.isFile(identityOf(dir / "t")));
   EXPECT_TRUE(lockedElsewhere());
   EXPECT_TRUE(out.commit(kNew.data(), kNew.size()));
   EXPECT_FALSE(lockedElsewhere());

@@ -39,6 +39,12 @@ FileIdentity identityOf(const std::string& path) {
   return FileIdentity{true, info.st_dev, info.st_ino};
 }
 
+FileIdentity identityOfStream(std::FILE* file) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0) return {};
+  return FileIdentity{true, info.st_dev, info.st_ino};
+}
+
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode;
 }

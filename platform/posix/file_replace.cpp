@@ -100,10 +100,6 @@ Reserve reserveSpace(int fd, off_t offset, size_t size) {
   return errno == EOPNOTSUPP || errno == ENOSYS ? Reserve::Unsupported : Reserve::Failed;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The text of where a located file lives, for messages and tests.
 std::string describe(const OutputLocation& where, const std::string& fallback) {
   std::string link = "/proc/self/fd/" + std::to_string(where.dirFd);
@@ -343,8 +339,9 @@ bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {
   return writeAll(fd, bytes, size) && fsync(fd) == 0;
 }
 
-bool FileReplacer::isFile(const struct stat& st) const {
-  return target_.fd >= 0 && sameFile(target_.st, st);
+bool FileReplacer::isFile(const FileIdentity& file) const {
+  return target_.fd >= 0 && file.known && file.device == target_.st.st_dev &&
+         file.inode == target_.st.st_ino;
 }
 
 ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size) {

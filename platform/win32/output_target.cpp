@@ -1,0 +1,180 @@
+// Opens the file an output path names, and locks a regular file for the run,
+// on Windows (see output_target.h).
+#include "output_target.h"
+
+#include <windows.h>
+
+#include <cwctype>
+
+#include "wide_path.h"
+
+namespace {
+
+// Each new round means another run replaced the file while this one waited,
+// so the bound is only a guard against a path that never settles.
+constexpr int kMaxLockRounds = 10000;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+enum class Reserved { No, Null, Console, Refused };
+
+// The last name of `path` without its extension, upper case.
+Reserved reservedName(const std::wstring& path) {
+  size_t start = path.find_last_of(L"\\/:");
+  std::wstring name = path.substr(start == std::wstring::npos ? 0 : start + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  if (name == L"NUL") return Reserved::Null;
+  if (name == L"CON") return Reserved::Console;
+  if (name == L"PRN" || name == L"AUX" || name == L"CONIN$" || name == L"CONOUT$")
+    return Reserved::Refused;
+  if (name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+      name[3] >= L'1' && name[3] <= L'9')
+    return Reserved::Refused;
+  return Reserved::No;
+}
+
+std::wstring directoryOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool isDirectory(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The path of an open file after links, in long form.
+std::wstring finalPath(HANDLE handle, const std::wstring& fallback) {
+  DWORD n = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+  if (n == 0) return fallback;
+  std::wstring path(n, L'\0');
+  n = GetFinalPathNameByHandleW(handle, path.data(), n, FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= path.size()) return fallback;
+  path.resize(n);
+  return path.rfind(L"\\\\?\\", 0) == 0 ? path : fallback;
+}
+
+bool describe(HANDLE handle, Target& target) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  target.volume = info.dwVolumeSerialNumber;
+  target.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  target.links = info.nNumberOfLinks;
+  target.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  return true;
+}
+
+// True when `path` names the file `target` holds open.
+bool stillNames(const std::wstring& path, const Target& target) {
+  HANDLE handle = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool same = GetFileInformationByHandle(handle, &info) &&
+                    info.dwVolumeSerialNumber == target.volume &&
+                    ((uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) == target.index;
+  CloseHandle(handle);
+  return same;
+}
+
+bool lockFile(HANDLE handle) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kLockOffset);
+  at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+}
+
+bool openStandard(DWORD which, Target& target) {
+  HANDLE standard = GetStdHandle(which);
+  if (standard == nullptr || standard == INVALID_HANDLE_VALUE) return false;
+  HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, standard, process, &target.handle, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return false;
+  target.kind = TargetKind::Descriptor;
+  return true;
+}
+
+bool openDevice(const wchar_t* name, Target& target) {
+  target.handle = CreateFileW(name, GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (target.handle == INVALID_HANDLE_VALUE) return false;
+  target.kind = TargetKind::Device;
+  return true;
+}
+
+bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool& again) {
+  again = false;
+  const bool update = purpose == OpenPurpose::Update;
+  if (!update && path == "/dev/stdout") return openStandard(STD_OUTPUT_HANDLE, target);
+  if (!update && path == "/dev/stderr") return openStandard(STD_ERROR_HANDLE, target);
+  if (path.empty() || path.back() == '/' || path.back() == '\\') return false;
+  const std::wstring name = longPath(path);
+  if (name.empty()) return false;
+  switch (reservedName(name)) {
+    case Reserved::No: break;
+    case Reserved::Null: return !update && openDevice(L"\\\\.\\NUL", target);
+    case Reserved::Console: return !update && openDevice(L"CONOUT$", target);
+    case Reserved::Refused: return false;
+  }
+
+  target.handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, kShareAll,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (target.handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (update || error != ERROR_FILE_NOT_FOUND) return false;
+    // A new file: its directory must be there.
+    target.directory = directoryOf(name);
+    if (!isDirectory(target.directory)) return false;
+    target.path = name;
+    target.kind = TargetKind::Missing;
+    return true;
+  }
+  const DWORD type = GetFileType(target.handle);
+  if (type != FILE_TYPE_DISK) {
+    if (update) return false;
+    target.kind = TargetKind::Device;
+    return true;
+  }
+  if (!describe(target.handle, target)) return false;
+  target.path = finalPath(target.handle, name);
+  target.directory = directoryOf(target.path);
+  if (!lockFile(target.handle)) return false;
+  // The size may have changed while the lock was waited for.
+  if (!describe(target.handle, target)) return false;
+  if (!stillNames(target.path, target)) {
+    again = true;
+    return false;
+  }
+  target.kind = TargetKind::Regular;
+  return true;
+}
+
+}  // namespace
+
+Target::~Target() { reset(); }
+
+void Target::reset() {
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  handle = INVALID_HANDLE_VALUE;
+  kind = TargetKind::None;
+  path.clear();
+  directory.clear();
+  volume = 0;
+  index = 0;
+  links = 0;
+  size = 0;
+}
+
+bool targetStillNamed(const Target& target) { return stillNames(target.path, target); }
+
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
+  for (int round = 0; round < kMaxLockRounds; ++round) {
+    target.reset();
+    bool again = false;
+    if (openOnce(path, purpose, target, again)) return true;
+    if (!again) break;
+  }
+  target.reset();
+  return false;
+}

@@ -1,0 +1,62 @@
+// Opening the file an output path names, and locking it, on Windows.
+//
+// | what the path names                    | result                                       |
+// |----------------------------------------|----------------------------------------------|
+// | "/dev/stdout", "/dev/stderr"           | Descriptor: standard output or error,        |
+// |                                        | written after the run's own buffered output  |
+// | "NUL" or "CON" as the last name (with  | Device: the null device, the console         |
+// | any extension: "nul.bin")              |                                              |
+// | another reserved device name (PRN, AUX,| failure: a file of that name cannot exist,   |
+// | COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$) | and a printer or serial port is no output    |
+// | nothing, in an existing directory      | Missing: its directory and name              |
+// | a regular file (links followed)        | Regular: opened with every sharing mode, so  |
+// |                                        | readers and the rename are never blocked,    |
+// |                                        | then locked (see below)                      |
+// | a pipe or another character device     | Device                                       |
+// | a directory, a file that does not open | failure                                      |
+// | for writing (read-only attribute, ACL) |                                              |
+//
+// The lock: LockFileEx, exclusive, on one byte at kLockOffset, far past any
+// data, so it keeps other runs of the tools out without blocking a reader of
+// the bytes; waited for without a time limit. After it is granted the name
+// is opened again: when it no longer names the locked file (another run put
+// a new file there meanwhile) the file is opened and locked again.
+//
+// For an update (add mode) the file must be a regular file; anything else
+// fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class TargetKind { None, Descriptor, Missing, Regular, Device };
+
+// The byte that is locked: 2^62, beyond any file the system can hold.
+constexpr uint64_t kLockOffset = uint64_t{1} << 62;
+
+struct Target {
+  Target() = default;
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  ~Target();
+  void reset();
+
+  TargetKind kind = TargetKind::None;
+  void* handle = reinterpret_cast<void*>(-1);  // Descriptor, Regular, Device
+  std::wstring path;       // Missing, Regular: the file's long path, links resolved
+  std::wstring directory;  // Missing, Regular: the long path of its directory
+  uint32_t volume = 0;     // Regular: the file's identity
+  uint64_t index = 0;
+  uint32_t links = 0;      // Regular: hard links
+  uint64_t size = 0;       // Regular: bytes when opened
+};
+
+enum class OpenPurpose { Replace, Update };
+
+// True while the path of a Regular target still names the file it opened
+// (the same volume and file index), also after its handle was closed.
+bool targetStillNamed(const Target& target);
+
+// Opens (and for a regular file locks) what `path` names. False on failure;
+// `target` is then reset.
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target);

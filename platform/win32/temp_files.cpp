@@ -1,0 +1,126 @@
+// The record of live temporary files and the console control handler that
+// removes them, on Windows (see temp_files.h). The record is a fixed table of
+// plain slots; one critical section (re-entrant, so blocks may nest) keeps
+// the handler's thread and the run apart.
+#include "temp_files.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kPrefix[] = ".tw";
+constexpr int kRandomLetters = 6;
+constexpr int kMaxNameTries = 100;
+// The longest path the wide calls take, in UTF-16 units.
+constexpr size_t kMaxPathChars = 32768;
+
+struct Slot {
+  bool used;
+  wchar_t path[kMaxPathChars];
+};
+
+Slot gSlots[kMaxTemporaries];
+CRITICAL_SECTION gGuard;
+INIT_ONCE gGuardOnce = INIT_ONCE_STATIC_INIT;
+bool gHandlerInstalled = false;
+
+BOOL CALLBACK initGuard(PINIT_ONCE, PVOID, PVOID*) {
+  InitializeCriticalSection(&gGuard);
+  return TRUE;
+}
+
+void enterGuard() {
+  InitOnceExecuteOnce(&gGuardOnce, initGuard, nullptr, nullptr);
+  EnterCriticalSection(&gGuard);
+}
+
+// Runs on a thread of its own. The guard is never left again: the process
+// ends when the default handler that follows runs, and no run may make a
+// new temporary meanwhile.
+BOOL WINAPI removeTemporariesAndStop(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: break;
+    default: return FALSE;
+  }
+  enterGuard();
+  for (Slot& slot : gSlots)
+    if (slot.used) DeleteFileW(slot.path);
+  return FALSE;  // the default handler ends the process
+}
+
+void makeName(char (&name)[kTempNameBytes]) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long counter = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  unsigned long long mix = static_cast<unsigned long long>(now.QuadPart) ^
+                           (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
+                           (++counter * 0x9E3779B97F4A7C15ull);
+  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
+  for (int i = 0; i < kRandomLetters; ++i) {
+    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
+    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
+  }
+  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+}
+
+Slot* findSlot(const std::wstring& path) {
+  for (Slot& slot : gSlots)
+    if (slot.used && path == slot.path) return &slot;
+  return nullptr;
+}
+
+}  // namespace
+
+StopSignalsBlocked::StopSignalsBlocked() { enterGuard(); }
+
+StopSignalsBlocked::~StopSignalsBlocked() { LeaveCriticalSection(&gGuard); }
+
+std::wstring temporaryPath(const std::wstring& dir, const char* name) {
+  std::wstring path = dir;
+  if (path.empty() || path.back() != L'\\') path += L'\\';
+  for (const char* c = name; *c != '\0'; ++c) path += static_cast<wchar_t>(*c);
+  return path;
+}
+
+void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  if (!gHandlerInstalled) gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
+  Slot* free = nullptr;
+  for (Slot& slot : gSlots)
+    if (!slot.used) free = &slot;
+  if (free == nullptr) return INVALID_HANDLE_VALUE;
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(name);
+    const std::wstring path = temporaryPath(dir, name);
+    if (path.size() >= kMaxPathChars) return INVALID_HANDLE_VALUE;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+    if (handle != INVALID_HANDLE_VALUE) {
+      std::memcpy(free->path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+      free->used = true;
+    }
+    return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+void dropTemporary(const std::wstring& dir, const char* name) {
+  StopSignalsBlocked blocked;
+  const std::wstring path = temporaryPath(dir, name);
+  DeleteFileW(path.c_str());
+  if (Slot* slot = findSlot(path)) slot->used = false;
+}
+
+void forgetTemporary(const std::wstring& dir, const char* name) {
+  StopSignalsBlocked blocked;
+  if (Slot* slot = findSlot(temporaryPath(dir, name))) slot->used = false;
+}
