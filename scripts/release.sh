@@ -4,8 +4,8 @@
 #
 #   tarnwick-VERSION-linux-x86_64.tar.gz    the tools, veskrun, host.fs, the
 #   tarnwick-VERSION-linux-aarch64.tar.gz   manual pages, README, LICENSE, examples
-#   tarnwick-VERSION-windows-x86_64.zip     the tools (.exe), the manual pages as
-#                                           text, README, LICENSE, examples
+#   tarnwick-VERSION-windows-x86_64.zip     the tools (.exe), host.fs, the manual
+#                                           pages as text, README, LICENSE, examples
 #   tarnwick_VERSION_amd64.deb              the Debian package (cpack)
 #   SHA256SUMS
 #
@@ -81,6 +81,8 @@ windows_release() {
   local stage=$builds/stage/$top page
   mkdir -p "$stage/doc"
   cp "$builds/windows-x86_64"/bin/*.exe "$stage/"
+  # The host dialect, for running vesk programs on a Windows gforth.
+  cp runtime/host.fs "$stage/"
   cp README.md LICENSE "$stage/"
   cp -r examples "$stage/examples"
   for page in man/*.[17]; do
@@ -121,6 +123,9 @@ wine=$(command -v wine)
 wineserver=$(command -v wineserver)
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The first start makes the prefix (some seconds) and says so on standard
+# error, which must not land in the tools' printed lines.
+"$wine" wineboot -i >/dev/null 2>&1 || true
 echo "-- linux-x86_64"
 bash scripts/cross-check.sh "$native"
 echo "-- the Debian package"
