@@ -7,6 +7,7 @@
 #   bash scripts/install-deps.sh bench   also the latency benchmark (bench/latency.sh)
 #   bash scripts/install-deps.sh windows also the Windows cross-build and its tests
 #                                        under wine (scripts/test-windows.sh)
+#   bash scripts/install-deps.sh release also the release artefacts (scripts/release.sh)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
 if [ "${1-}" = test ]; then
@@ -23,6 +24,18 @@ elif [ "${1-}" = windows ]; then
   # mingw-w64 (posix threads) and its zlib for the .exe files, wine to run
   # them, and GoogleTest's sources, built for Windows with the tests.
   packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest)
+elif [ "${1-}" = release ]; then
+  # The arm64 tools: Debian's cross compiler, zlib of the arm64 architecture
+  # (multiarch) and qemu to run them; the Windows tools: mingw-w64, its zlib
+  # and wine to run them; git for the commit time, zip for the Windows
+  # archive, groff for the manual pages as text, dpkg-dev and file for the
+  # Debian package.
+  packages+=(git g++-aarch64-linux-gnu zlib1g-dev:arm64 qemu-user-static
+             g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip groff-base
+             dpkg-dev file)
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

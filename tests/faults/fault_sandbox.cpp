@@ -18,14 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "private_mounts.h"
 #include "tool_run.h"
 
 namespace {
 
 bool enterOwnNamespace() {
   if (unshare(CLONE_NEWNS) != 0) return false;
-  // Mounts made from here on must not spread back to the parent namespace.
-  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  // Mounts made from here on must not spread back to the parent namespace;
+  // in a chroot the folder of every scratch directory is what is made private.
+  return keepMountsHere(kScratchRoot);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // mounts: a small tmpfs that is filled up, and read-only bind mounts of a
 // directory or of a single file. The test process first moves into a mount namespace
 // of its own (the tools it starts inherit it), so its mounts are invisible to
-// the rest of the machine and vanish with the process. Where mounting is not
+// the rest of the machine and vanish with the process (in a chroot the
+// scratch folder, kScratchRoot, is bound onto itself and made private
+// instead of "/": private_mounts.h). Where mounting is not
 // allowed, a non-root user still gets read-only places from permission bits;
 // root gets none, and the tests that need one skip themselves (in CI, as
 // root, they fail instead: see read_only_run.h).

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "private_mounts.h"
 
 namespace {
 
@@ -25,9 +28,10 @@ bool refuse(const char* step, const std::string& path) {
 // error.
 bool bindReadOnlyHere(const std::string& path) {
   if (unshare(CLONE_NEWNS) != 0) return refuse("unshare a mount namespace", path);
-  // Mounts made from here on must not spread back to the parent namespace.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return refuse("make / private", path);
+  // Mounts made from here on must not spread back to the parent namespace;
+  // in a chroot the folder that holds `path` is what is made private.
+  std::string scratch = std::filesystem::path(path).parent_path().string();
+  if (!keepMountsHere(scratch.empty() ? "." : scratch)) return false;
   if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
     return refuse("bind", path);
   if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)

@@ -5,7 +5,9 @@
 // namespace of its own in which the input is bound over itself read-only;
 // opening it for writing then fails with "read-only file system" whoever the
 // caller is. The test process itself never leaves its namespace, and the
-// mount vanishes with the tool.
+// mount vanishes with the tool. In a chroot, whose "/" is no mount point, the
+// folder that holds the input is first bound onto itself and made private
+// (private_mounts.h), so these tests run where packages are built too.
 //
 // Mounting needs the right to create a mount namespace. A machine without it
 // skips such tests with the reason; in CI, where the tests run as root on a

@@ -94,8 +94,8 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
 }
 
 TempDir::TempDir() {
-  char name[] = "/tmp/tarnwick-test-XXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string name = std::string(kScratchRoot) + "/tarnwick-test-XXXXXX";
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = name;
 }
 

@@ -36,8 +36,11 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
                            const std::string& cwd, long fileSizeLimit,
                            const std::function<bool()>& prepare);
 
-// A fresh directory under the system's temporary folder, removed with
-// everything in it when the object is destroyed.
+// The folder every scratch directory is made in.
+constexpr char kScratchRoot[] = "/tmp";
+
+// A fresh directory under kScratchRoot, removed with everything in it when
+// the object is destroyed.
 class TempDir {
  public:
   TempDir();

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Makes the release artefacts in dist/ (run as root on Debian 12, from a git
+# checkout; installs what it needs: scripts/install-deps.sh release):
+#
+#   tarnwick-VERSION-linux-x86_64.tar.gz    the tools, veskrun, host.fs, the
+#   tarnwick-VERSION-linux-aarch64.tar.gz   manual pages, README, LICENSE, examples
+#   tarnwick-VERSION-windows-x86_64.zip     the tools (.exe), host.fs, the manual
+#                                           pages as text, README, LICENSE, examples
+#   tarnwick_VERSION_amd64.deb              the Debian package (cpack)
+#   SHA256SUMS
+#
+# Every file is built from the committed sources alone, so that two runs from
+# the same commit give the same bytes: times are the commit's time
+# (SOURCE_DATE_EPOCH), archive members are sorted with fixed owners and
+# modes, gzip and zip store no times of their own, the compiler sees the
+# sources under "." (-ffile-prefix-map), and the programs carry no build id,
+# PE time stamp or symbols. Each artefact is then unpacked and its tools run
+# on the examples, the compiler's golden cases and the BMP pictures
+# (scripts/cross-check.sh): natively, under qemu-aarch64-static and under
+# wine, compared byte for byte. Only then does the command report success.
+#
+#   bash scripts/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+bash scripts/install-deps.sh release
+
+export LC_ALL=C TZ=UTC
+umask 022
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release: no version in CMakeLists.txt" >&2; exit 1; }
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release: note: the checkout has uncommitted changes; the artefacts are built from them" >&2
+fi
+
+builds=$source_dir/build-release
+dist=$source_dir/dist
+rm -rf "$builds" "$dist"
+mkdir -p "$builds/stage" "$dist"
+# The sources and the build folders appear as "." in anything the compiler
+# writes (file names of assertions, debug information before stripping).
+prefix_map="-ffile-prefix-map=$source_dir=."
+
+# build NAME PRESET LINK_FLAGS: the tools of configure preset PRESET, for
+# release, in build-release/NAME.
+build() {
+  local name=$1 preset=$2 link=$3
+  echo "== building the tools: $name"
+  # Given as CXXFLAGS and LDFLAGS, the flags come on top of those a
+  # toolchain file sets (the Windows one links statically that way).
+  CXXFLAGS="$prefix_map" LDFLAGS="-s $link" cmake --preset "$preset" -B "$builds/$name" \
+    -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
+  cmake --build "$builds/$name" -j "$(nproc)" >/dev/null
+}
+
+# archive_tree DIR: fixed times and modes for everything under DIR.
+archive_tree() {
+  chmod -R u+rwX,go+rX,go-w "$1"
+  find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
+# unix_release NAME: dist/tarnwick-VERSION-NAME.tar.gz from build-release/NAME.
+unix_release() {
+  local name=$1 top=tarnwick-$version-$1
+  local stage=$builds/stage/$top
+  cmake --install "$builds/$name" --prefix "$stage" >/dev/null
+  cp README.md LICENSE "$stage/"
+  cp -r examples "$stage/examples"
+  archive_tree "$stage"
+  tar --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    -C "$builds/stage" -cf - "$top" | gzip -9n >"$dist/$top.tar.gz"
+}
+
+# windows_release: dist/tarnwick-VERSION-windows-x86_64.zip from
+# build-release/windows-x86_64: the programs at the top, the manual pages as
+# plain text in doc/.
+windows_release() {
+  local top=tarnwick-$version-windows-x86_64
+  local stage=$builds/stage/$top page
+  mkdir -p "$stage/doc"
+  cp "$builds/windows-x86_64"/bin/*.exe "$stage/"
+  # The host dialect, for running vesk programs on a Windows gforth.
+  cp runtime/host.fs "$stage/"
+  cp README.md LICENSE "$stage/"
+  cp -r examples "$stage/examples"
+  for page in man/*.[17]; do
+    groff -t -man -Tutf8 -P-cbou -rLL=78n "$page" >"$stage/doc/$(basename "$page").txt"
+  done
+  archive_tree "$stage"
+  rm -f "$dist/$top.zip"
+  (cd "$builds/stage" && find "$top" -type f | sort | zip -X -D -9 -q "$dist/$top.zip" -@)
+}
+
+[ -f cmake/toolchains/windows-x86_64.cmake ] ||
+  { echo "release: the Windows toolchain (cmake/toolchains/windows-x86_64.cmake) is missing" >&2; exit 1; }
+build linux-x86_64 tools "-Wl,--build-id=none"
+build linux-aarch64 arm64-tools "-Wl,--build-id=none"
+build windows-x86_64 windows-tools "-Wl,--no-insert-timestamp"
+
+echo "== packing"
+unix_release linux-x86_64
+unix_release linux-aarch64
+windows_release
+(cd "$builds/linux-x86_64" && cpack -G DEB >/dev/null)
+cp "$builds/linux-x86_64"/tarnwick_*.deb "$dist/"
+(cd "$dist" && sha256sum -- * >SHA256SUMS)
+
+echo "== checking the artefacts"
+check=$builds/check
+mkdir -p "$check/linux-x86_64" "$check/linux-aarch64" "$check/windows-x86_64" "$check/deb"
+tar -xzf "$dist/tarnwick-$version-linux-x86_64.tar.gz" -C "$check/linux-x86_64"
+tar -xzf "$dist/tarnwick-$version-linux-aarch64.tar.gz" -C "$check/linux-aarch64"
+unzip -q "$dist/tarnwick-$version-windows-x86_64.zip" -d "$check/windows-x86_64"
+dpkg-deb -x "$dist"/tarnwick_*.deb "$check/deb"
+native=$check/linux-x86_64/tarnwick-$version-linux-x86_64/bin
+# wine keeps its settings in the build folder, not in the home folder, and
+# its server is started before the first run (a cold one stalls it).
+export WINEPREFIX=$builds/wine WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+wine=$(command -v wine)
+wineserver=$(command -v wineserver)
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The first start makes the prefix (some seconds) and says so on standard
+# error, which must not land in the tools' printed lines.
+"$wine" wineboot -i >/dev/null 2>&1 || true
+echo "-- linux-x86_64"
+bash scripts/cross-check.sh "$native"
+echo "-- the Debian package"
+bash scripts/cross-check.sh --reference "$native" "$check/deb/usr/bin"
+echo "-- linux-aarch64, under qemu-aarch64-static"
+bash scripts/cross-check.sh --reference "$native" \
+  "$check/linux-aarch64/tarnwick-$version-linux-aarch64/bin" qemu-aarch64-static
+echo "-- windows-x86_64, under wine"
+bash scripts/cross-check.sh --reference "$native" \
+  "$check/windows-x86_64/tarnwick-$version-windows-x86_64" "$wine"
+
+echo "== release $version made in dist/ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+cat "$dist/SHA256SUMS"
