@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: in the normal build and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the
-# libFuzzer targets with clang and runs each for a short while.
+# libFuzzer targets with clang and runs each for a short while, checks the
+# install, the Debian package and the content pipeline, runs the Windows
+# build's tests under wine, and makes the release artefacts, whose tools run
+# natively, under qemu (arm64) and under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -17,3 +20,7 @@ echo "== fuzz targets, 20 s each"
 bash scripts/fuzz.sh 20
 echo "== install, package and content pipeline"
 bash scripts/package-check.sh build
+echo "== Windows build, tests under wine"
+bash scripts/test-windows.sh
+echo "== release artefacts, checked on each system"
+bash scripts/release.sh
