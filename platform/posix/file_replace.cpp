@@ -360,7 +360,7 @@ bool FileReplacer::isMountPoint() {
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
   if (!openTarget(path, OpenPurpose::Update, target_)) {
-    noteSystemReason(path, errno != 0 ? errno : EACCES);
+    if (errno != 0) noteSystemReason(path, errno);  // else the target noted why
     return nullptr;
   }
   int reader = fcntl(target_.fd, F_DUPFD_CLOEXEC, 3);
@@ -380,7 +380,7 @@ bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
     if (!openTarget(path, OpenPurpose::Replace, target_)) {
-      noteSystemReason(path, errno != 0 ? errno : EACCES);
+      if (errno != 0) noteSystemReason(path, errno);  // else the target noted why
       return false;
     }
   }

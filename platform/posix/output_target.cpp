@@ -17,6 +17,7 @@
 
 #include "tool_options.h"
 #include "run_files.h"
+#include "run_reason.h"
 
 namespace {
 
@@ -124,6 +125,18 @@ bool names(const NameEntry& entry, const struct stat& st) {
   return entry.exists && entry.dev == st.st_dev && entry.ino == st.st_ino;
 }
 
+// The reasons a verbose run gives for an output that is one of its own files.
+constexpr std::string_view kAnInput = "also an input of this run";
+constexpr std::string_view kAnotherOutput = "the same file as another output of this run";
+
+// Notes why the output is refused; errno 0 tells the caller that the reason
+// is noted already.
+bool refuseOwnFile(const std::string& path, std::string_view reason) {
+  noteReason(path, reason);
+  errno = 0;
+  return false;
+}
+
 bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool& again) {
   again = false;
   int named;
@@ -154,7 +167,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
       again = true;  // it appeared meanwhile
       return false;
     }
-    if (isRunOutput(dir, where.name, nullptr)) return false;
+    if (isRunOutput(dir, where.name, nullptr)) return refuseOwnFile(path, kAnotherOutput);
     target.outputId = noteRunOutput(dir, where.name, nullptr);
     target.kind = TargetKind::Missing;
     return true;
@@ -173,7 +186,8 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   }
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  if (isRunInput(target.st) || isRunOutput(dir, where.name, &target.st)) return false;
+  if (isRunInput(target.st)) return refuseOwnFile(path, kAnInput);
+  if (isRunOutput(dir, where.name, &target.st)) return refuseOwnFile(path, kAnotherOutput);
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
     // just found (a failed look leaves `found` empty).
@@ -213,6 +227,8 @@ bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
     if (openOnce(path, purpose, target, again)) return true;
     if (!again) break;
   }
+  const int error = errno;  // what the caller reports
   target.reset();
+  errno = error;
   return false;
 }

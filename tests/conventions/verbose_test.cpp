@@ -51,10 +51,15 @@ const Refusal kRefusals[] = {
     {"beastpack_picture", "beastpack", {"o.amg", "cut.ini"}, "*ERR* fail load bitmap.\n",
      "beastpack: bad.bmp: BMP reader: rows past the end of the file\n"},
     {"stencilgen_add_invalid", "stencilgen2",
-     {"pal.pal", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
+     {"pic.bin", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
      "ERR! your file is in invalid format\n",
-     "stencilgen2: pal.pal: not a mask data file: its count and records do not read back within "
+     "stencilgen2: pic.bin: not a mask data file: its count and records do not read back within "
      "the file\n"},
+    {"stencilgen_output_is_input", "stencilgen2",
+     {"pal.pal", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
+     "ERR! open your file\n", "stencilgen2: pal.pal: also an input of this run\n"},
+    {"tilegen_output_is_input", "tilegen", {"./img.bmp", "img.bmp", "pal.pal"},
+     "ERR! open your pict file\n", "tilegen: ./img.bmp: also an input of this run\n"},
     {"stencildump_missing", "stencildump", {"none.bin", "pre"}, "ERR! open your file\n",
      "stencildump: none.bin: No such file or directory\n"},
     {"schemedump_folder", "schemedump", {"."}, "ERR! read your file\n",
