@@ -42,10 +42,6 @@ std::string refusalOf(int32_t width, int32_t height, int bitsPerPixel) {
   }
 }
 
-bool acceptedImage(int32_t width, int32_t height, int bitsPerPixel) {
-  return refusalOf(width, height, bitsPerPixel).empty();
-}
-
 // The account of a verbose run, or null.
 std::unique_ptr<MappingAccount> accountIfVerbose() {
   return verboseRun() ? std::make_unique<MappingAccount>() : nullptr;

@@ -80,6 +80,22 @@ bool renameByHandle(HANDLE temp, const std::wstring& to) {
                                     static_cast<DWORD>(buffer.size())) != 0;
 }
 
+// Rewrites the open file `file` in place, its growth first.
+bool rewriteInPlace(HANDLE file, const uint8_t* bytes, size_t size) {
+  StopSignalsBlocked stops;
+  LARGE_INTEGER now;
+  if (!GetFileSizeEx(file, &now)) return false;
+  const uint64_t oldSize = static_cast<uint64_t>(now.QuadPart);
+  // The growth is written first (the system cannot be asked to reserve the
+  // room everywhere): when it does not fit, the file is cut back to its old
+  // size and nothing of the old bytes has changed.
+  if (size > oldSize && !writeAllAt(file, bytes + oldSize, size - oldSize, oldSize)) {
+    cutTo(file, oldSize);
+    return false;
+  }
+  return writeAllAt(file, bytes, size, 0) && cutTo(file, size) && FlushFileBuffers(file);
+}
+
 }  // namespace
 
 // Windows has no umask, no file-size limit and nothing to flush in a
@@ -87,6 +103,11 @@ bool renameByHandle(HANDLE temp, const std::wstring& to) {
 OutputBatch::OutputBatch() : umask_(0), fileSizeLimited_(false) {}
 
 OutputBatch::~OutputBatch() { flushDirectories(); }
+
+bool OutputBatch::finish() {
+  flushDirectories();
+  return true;
+}
 
 void OutputBatch::flushDirectories() { count_ = 0; }
 
@@ -180,7 +201,7 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
   bool ok = false;
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;
-    case Method::InPlace: ok = commitInPlace(bytes, size); break;
+    case Method::InPlace: ok = rewriteInPlace(target_.handle, bytes, size); break;
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
   }
@@ -235,22 +256,6 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   forgetTemporary(target_.directory, tempName_);
   tempName_[0] = '\0';
   return true;
-}
-
-bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
-  StopSignalsBlocked stops;
-  const HANDLE file = target_.handle;
-  LARGE_INTEGER now;
-  if (!GetFileSizeEx(file, &now)) return false;
-  const uint64_t oldSize = static_cast<uint64_t>(now.QuadPart);
-  // The growth is written first (the system cannot be asked to reserve the
-  // room everywhere): when it does not fit, the file is cut back to its old
-  // size and nothing of the old bytes has changed.
-  if (size > oldSize && !writeAllAt(file, bytes + oldSize, size - oldSize, oldSize)) {
-    cutTo(file, oldSize);
-    return false;
-  }
-  return writeAllAt(file, bytes, size, 0) && cutTo(file, size) && FlushFileBuffers(file);
 }
 
 bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {
