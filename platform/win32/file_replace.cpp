@@ -11,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "file_identity.h"
+#include "run_files.h"
+#include "run_reason.h"
 #include "wide_path.h"
 
 namespace {
@@ -102,7 +105,10 @@ bool rewriteInPlace(HANDLE file, const uint8_t* bytes, size_t size) {
 // directory (the rename is written through), so a batch holds nothing.
 OutputBatch::OutputBatch() : umask_(0), fileSizeLimited_(false) {}
 
-OutputBatch::~OutputBatch() { flushDirectories(); }
+OutputBatch::~OutputBatch() {
+  flushDirectories();
+  for (int id : placedOutputs_) forgetRunOutput(id);
+}
 
 bool OutputBatch::finish() {
   flushDirectories();
@@ -133,7 +139,10 @@ const std::string& FileReplacer::target() const {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) return nullptr;
+  if (!openTarget(path, OpenPurpose::Update, target_)) {
+    noteSystemReason(path, errnoOfSystemError(GetLastError()));
+    return nullptr;
+  }
   HANDLE process = GetCurrentProcess();
   HANDLE reader = INVALID_HANDLE_VALUE;
   int fd = -1;
@@ -156,11 +165,16 @@ std::FILE* FileReplacer::openForUpdate(const std::string& path) {
 bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
-    if (!openTarget(path, OpenPurpose::Replace, target_)) return false;
+    if (!openTarget(path, OpenPurpose::Replace, target_)) {
+      noteSystemReason(path, errnoOfSystemError(GetLastError()));
+      return false;
+    }
   }
   path_ = path;
   targetPath_ = path;
   described_ = true;
+  // The tools then print no success line: the stream holds exactly the file.
+  if (leadsToStandardOutput(path)) noteOutputThroughStandardOutput();
   switch (target_.kind) {
     case TargetKind::Descriptor:
     case TargetKind::Device: method_ = Method::Direct; return true;
@@ -176,6 +190,7 @@ bool FileReplacer::open(const std::string& path) {
       return true;
     case TargetKind::None: break;
   }
+  noteSystemReason(path, errnoOfSystemError(GetLastError()));
   discard();
   return false;
 }
@@ -199,11 +214,24 @@ bool FileReplacer::prepareRename() {
 
 bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
   bool ok = false;
+  // An input the run read after open() (beastpack's pictures) is never written.
+  if (target_.kind == TargetKind::Regular && isRunInput(RunFileId{target_.volume, target_.index})) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    method_ = Method::None;
+  }
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;
     case Method::InPlace: ok = rewriteInPlace(target_.handle, bytes, size); break;
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
+  }
+  if (!ok) noteSystemReason(path_, errnoOfSystemError(GetLastError()));
+  if (ok && batch_ != nullptr) {
+    ++batch_->placed_;
+    // Still an output of the run: a later name of the batch that leads here
+    // is refused as well.
+    batch_->placedOutputs_.push_back(target_.outputId);
+    target_.outputId = -1;
   }
   discard();  // also gives up the lock, after the file is in place
   return ok;
@@ -212,6 +240,8 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
 bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   HANDLE temp = handleOf(tempFd_);
   if (!writeAll(temp, bytes, size) || !FlushFileBuffers(temp)) return false;
+  RunFileId written;
+  if (runFileIdOf(temp, written)) noteRunOutputFile(target_.outputId, written);
   const std::wstring tempPath = temporaryPath(target_.directory, tempName_);
   const bool existing = target_.kind == TargetKind::Regular;
 

@@ -108,6 +108,12 @@ class VerboseRefusals : public testing::TestWithParam<Refusal> {
 
 TEST_P(VerboseRefusals, AddOneReasonLineAfterTheMessage) {
   const Refusal& r = GetParam();
+#ifdef _WIN32
+  // The C library of Windows does not open a folder as a file, so the run
+  // fails at its open ("ERR! open your file", "Permission denied").
+  if (std::string(r.label) == "schemedump_folder")
+    GTEST_SKIP() << "POSIX only: a folder opens as a file there and fails at its read";
+#endif
   ToolResult plain = runTool(r.tool, r.args, f.dir.path());
   EXPECT_EQ(plain.exitCode, 1);
   EXPECT_EQ(plain.err, r.message);
@@ -157,7 +163,12 @@ TEST(Depfile, NamesTheDefinitionAndEveryPictureRead) {
   EXPECT_EQ(r.out, plain.out);
   EXPECT_EQ(readFile(f.dir / "m.amg"), readFile(f.dir / "plain.amg"));
   Bytes d = readFile(f.dir / "m.d");
-  const std::string at = f.dir.path() + "/";
+  std::string at = f.dir.path() + "/";
+#ifdef _WIN32
+  // Absolute names are the system's own there: backslashes.
+  for (char& c : at)
+    if (c == '/') c = '\\';
+#endif
   EXPECT_EQ(std::string(d.begin(), d.end()),
             at + "m.amg: \\\n  " + at + "two.ini \\\n  " + at + "my\\ pic\\#1.bmp \\\n  " + at +
                 "front.bmp\n");
