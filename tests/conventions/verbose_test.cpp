@@ -50,10 +50,12 @@ const Refusal kRefusals[] = {
      "beastpack: no/o.amg: No such file or directory\n"},
     {"beastpack_picture", "beastpack", {"o.amg", "cut.ini"}, "*ERR* fail load bitmap.\n",
      "beastpack: bad.bmp: BMP reader: rows past the end of the file\n"},
+    // The file added to is not one of the run's inputs (the palette would be
+    // refused as an output before it is read).
     {"stencilgen_add_invalid", "stencilgen2",
-     {"pal.pal", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
+     {"amg.ini", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
      "ERR! your file is in invalid format\n",
-     "stencilgen2: pal.pal: not a mask data file: its count and records do not read back within "
+     "stencilgen2: amg.ini: not a mask data file: its count and records do not read back within "
      "the file\n"},
     {"stencildump_missing", "stencildump", {"none.bin", "pre"}, "ERR! open your file\n",
      "stencildump: none.bin: No such file or directory\n"},
