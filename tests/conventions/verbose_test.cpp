@@ -96,8 +96,11 @@ class Fixture {
     writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=front.bmp\n"));
     writeFile(dir / "deep.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=img.bmp\n"));
     writeFile(dir / "cut.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=bad.bmp\n"));
-    Bytes picture = {16, 0, 0, 0};
-    picture.resize(4 + 8 * 2, 0x5a);
+    // Made at its full size: growing a 4-byte vector drew a false
+    // -Warray-bounds from mingw-w64's GCC 12 at -O3.
+    Bytes picture(4 + 8 * 2, 0x5a);
+    picture[0] = 16;
+    picture[1] = picture[2] = picture[3] = 0;
     writeFile(dir / "pic.bin", picture);
   }
   TempDir dir;
