@@ -87,8 +87,12 @@
 // | extension)             | device names (PRN, AUX, COMn, LPTn) fail                      |
 // | a directory, a file    | open() fails                                                  |
 // | that does not open for |                                                              |
-// | writing                |                                                              |
+// | writing, one of the    |                                                              |
+// | run's inputs or another|                                                              |
+// | output of the run      |                                                              |
+// | (run_files.h)          |                                                              |
 // | lock                   | LockFileEx on one byte far past the data (output_target.h):   |
+// |                        | waited for without a limit, said once after 2 s as on POSIX;  |
 // |                        | readers and the rename are not blocked. Where the rename      |
 // |                        | cannot pass an open handle (older systems, wine) the lock     |
 // |                        | goes just before it; a run that waited then finds the name    |

@@ -1,7 +1,7 @@
 // The new-handler of every tool: one message, temporaries removed, exit 1.
+// The message is chosen here; writing it and ending the process is the
+// system's part (posix/, win32/).
 #include "out_of_memory.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <new>
@@ -16,12 +16,7 @@ char gMessage[kMaxMessage];
 size_t gMessageSize = 0;
 void (*gCleanup)() = nullptr;
 
-void outOfMemory() {
-  // Only plain system calls: the heap is what failed.
-  (void)!write(STDERR_FILENO, gMessage, gMessageSize);
-  if (gCleanup != nullptr) gCleanup();
-  _exit(1);
-}
+void outOfMemory() { endRunOutOfMemory(gMessage, gMessageSize, gCleanup); }
 
 void setMessage(std::string_view text) {
   gMessageSize = std::min(text.size(), kMaxMessage);

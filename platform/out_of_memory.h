@@ -13,6 +13,7 @@
 // What the run had buffered for standard output is dropped.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Makes operator new's failure end the run as above.
@@ -20,3 +21,8 @@ void installOutOfMemoryHandler(std::string_view toolName);
 
 // The work done before the process ends (async-signal-safe); one at a time.
 void setOutOfMemoryCleanup(void (*cleanup)());
+
+// The system's part: writes `size` bytes of `message` to standard error with
+// a plain system call (the heap is what failed), runs `cleanup` (null: none)
+// and ends the process with exit status 1 at once.
+[[noreturn]] void endRunOutOfMemory(const char* message, size_t size, void (*cleanup)());

@@ -2,7 +2,7 @@
 //
 // | recorded                         | when                                           |
 // |----------------------------------|------------------------------------------------|
-// | an input (device and inode)      | readInputFile() opened it, or a tool named it  |
+// | an input (its identity)          | readInputFile() opened it, or a tool named it  |
 // |                                  | ahead of reading it (noteRunInputPath)         |
 // | an output (its directory, name,  | an output target was opened, before it is      |
 // | and the file when it exists)     | locked, until its replacement is done (put in  |
@@ -17,35 +17,50 @@
 // Whether an output went through standard output (the same open file or the
 // same file as descriptor 1) is kept too: the tools then print no success
 // line, so the stream holds exactly the file.
+//
+// | system  | a file's identity                  | standard output named by       |
+// |---------|------------------------------------|--------------------------------|
+// | POSIX   | device and inode                   | the same file as descriptor 1  |
+// |         |                                    | (/dev/stdout, /dev/fd/1, ...)  |
+// | Windows | volume serial number and file index| "/dev/stdout", the same disk   |
+// |         | (the C library's st_ino is 0 there)| file as the standard output    |
+// |         | names compared without case        | handle, "CON" on a console     |
+//
+// The record is kept here; the system's own part (noteRunInputPath,
+// leadsToStandardOutput, and the identities the callers pass) lives in
+// posix/ and win32/.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
-// Records the file `st` describes as an input of the run (regular files only).
-void noteRunInput(const struct stat& st);
-// Records the file `path` names (links followed), when it exists.
+// The identity of a file or directory on its system (see the table above).
+struct RunFileId {
+  uint64_t device = 0;
+  uint64_t index = 0;
+};
+
+// Records the regular file `file` as an input of the run.
+void noteRunInput(const RunFileId& file);
+// Records the regular file `path` names (links followed), when it exists.
 void noteRunInputPath(const std::string& path);
 
-// True when the regular file `st` describes is an input of the run.
-bool isRunInput(const struct stat& st);
+// True when the regular file `file` is an input of the run.
+bool isRunInput(const RunFileId& file);
 
 // Records an output: the directory `dir` holds it under `name`; `file` is the
 // file there, or null while it does not exist. Returns its number.
-int noteRunOutput(const struct stat& dir, const std::string& name, const struct stat* file);
+int noteRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file);
 // Records the new file that output `id` puts in place.
-void noteRunOutputFile(int id, const struct stat& file);
+void noteRunOutputFile(int id, const RunFileId& file);
 // Forgets output `id` (-1: none) once its replacement is done.
 void forgetRunOutput(int id);
 // True when `name` in `dir`, or the file `file` (null: none), is an output
 // the run holds.
-bool isRunOutput(const struct stat& dir, const std::string& name, const struct stat* file);
+bool isRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file);
 
-// True when `path` names the file standard output is (the same device and
-// inode), as /dev/stdout does: for a tool that prints before it opens its
-// output.
+// True when `path` names the file standard output is (see the table above):
+// for a tool that prints before it opens its output.
 bool leadsToStandardOutput(const std::string& path);
 
 // Whether an output of the run was written through standard output.

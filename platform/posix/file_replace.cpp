@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "run_files.h"
+#include "run_file_id.h"
 
 #include "run_reason.h"
 
@@ -440,7 +440,7 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
                                                      : fileSizeLimited());
   bool ok = false;
   // An input the run read after open() (beastpack's pictures) is never written.
-  if (target_.fd >= 0 && isRunInput(target_.st)) method_ = Method::None;
+  if (target_.fd >= 0 && S_ISREG(target_.st.st_mode) && isRunInput(runFileIdOf(target_.st))) method_ = Method::None;
   // The outputs of a batch are put in place in the order of their commits.
   if (batch_ != nullptr && method_ != Method::Rename && !batch_->finish()) method_ = Method::None;
   switch (method_) {
@@ -471,7 +471,7 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   bool ok = writeAll(tempFd_, bytes, size) && (batch_ != nullptr || fsync(tempFd_) == 0) &&
             fchmod(tempFd_, mode) == 0;
   struct stat written;
-  if (ok && fstat(tempFd_, &written) == 0) noteRunOutputFile(target_.outputId, written);
+  if (ok && fstat(tempFd_, &written) == 0) noteRunOutputFile(target_.outputId, runFileIdOf(written));
   if (ok && batch_ != nullptr) return stageIn(*batch_);
   ok = close(tempFd_) == 0 && ok;
   tempFd_ = -1;

@@ -2,7 +2,7 @@
 // (and as a quick refusal), everything else is read in growing blocks.
 #include "input_file.h"
 
-#include "run_files.h"
+#include "run_file_id.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +87,8 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
     noteSystemReason(path, S_ISDIR(info.st_mode) ? EISDIR : errno);
     return InputRead::Unreadable;
   }
-  noteRunInput(info);  // no output of the run may replace it
+  // No output of the run may replace it.
+  if (S_ISREG(info.st_mode)) noteRunInput(runFileIdOf(info));
   const bool sized = S_ISREG(info.st_mode);
   if (sized) {
     if (static_cast<uint64_t>(info.st_size) > cap) return overCap(path, cap);

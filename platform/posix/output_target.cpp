@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "tool_options.h"
-#include "run_files.h"
+#include "run_file_id.h"
 #include "run_reason.h"
 
 namespace {
@@ -167,8 +167,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
       again = true;  // it appeared meanwhile
       return false;
     }
-    if (isRunOutput(dir, where.name, nullptr)) return refuseOwnFile(path, kAnotherOutput);
-    target.outputId = noteRunOutput(dir, where.name, nullptr);
+    if (isRunOutput(runFileIdOf(dir), where.name, nullptr))
+      return refuseOwnFile(path, kAnotherOutput);
+    target.outputId = noteRunOutput(runFileIdOf(dir), where.name, nullptr);
     target.kind = TargetKind::Missing;
     return true;
   }
@@ -186,8 +187,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   }
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  if (isRunInput(target.st)) return refuseOwnFile(path, kAnInput);
-  if (isRunOutput(dir, where.name, &target.st)) return refuseOwnFile(path, kAnotherOutput);
+  const RunFileId file = runFileIdOf(target.st);
+  if (isRunInput(file)) return refuseOwnFile(path, kAnInput);
+  if (isRunOutput(runFileIdOf(dir), where.name, &file)) return refuseOwnFile(path, kAnotherOutput);
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
     // just found (a failed look leaves `found` empty).
@@ -200,7 +202,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     return false;
   }
   if (fstat(where.dirFd, &dir) != 0) return false;
-  target.outputId = noteRunOutput(dir, where.name, &target.st);
+  target.outputId = noteRunOutput(runFileIdOf(dir), where.name, &file);
   target.kind = TargetKind::Regular;
   return true;
 }

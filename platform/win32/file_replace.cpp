@@ -11,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "file_identity.h"
+#include "run_files.h"
+#include "run_reason.h"
 #include "wide_path.h"
 
 namespace {
@@ -80,13 +83,37 @@ bool renameByHandle(HANDLE temp, const std::wstring& to) {
                                     static_cast<DWORD>(buffer.size())) != 0;
 }
 
+// Rewrites the open file `file` in place, its growth first.
+bool rewriteInPlace(HANDLE file, const uint8_t* bytes, size_t size) {
+  StopSignalsBlocked stops;
+  LARGE_INTEGER now;
+  if (!GetFileSizeEx(file, &now)) return false;
+  const uint64_t oldSize = static_cast<uint64_t>(now.QuadPart);
+  // The growth is written first (the system cannot be asked to reserve the
+  // room everywhere): when it does not fit, the file is cut back to its old
+  // size and nothing of the old bytes has changed.
+  if (size > oldSize && !writeAllAt(file, bytes + oldSize, size - oldSize, oldSize)) {
+    cutTo(file, oldSize);
+    return false;
+  }
+  return writeAllAt(file, bytes, size, 0) && cutTo(file, size) && FlushFileBuffers(file);
+}
+
 }  // namespace
 
 // Windows has no umask, no file-size limit and nothing to flush in a
 // directory (the rename is written through), so a batch holds nothing.
 OutputBatch::OutputBatch() : umask_(0), fileSizeLimited_(false) {}
 
-OutputBatch::~OutputBatch() { flushDirectories(); }
+OutputBatch::~OutputBatch() {
+  flushDirectories();
+  for (int id : placedOutputs_) forgetRunOutput(id);
+}
+
+bool OutputBatch::finish() {
+  flushDirectories();
+  return true;
+}
 
 void OutputBatch::flushDirectories() { count_ = 0; }
 
@@ -112,7 +139,11 @@ const std::string& FileReplacer::target() const {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) return nullptr;
+  if (!openTarget(path, OpenPurpose::Update, target_)) {
+    if (GetLastError() != ERROR_SUCCESS)  // else the target noted why
+      noteSystemReason(path, errnoOfSystemError(GetLastError()));
+    return nullptr;
+  }
   HANDLE process = GetCurrentProcess();
   HANDLE reader = INVALID_HANDLE_VALUE;
   int fd = -1;
@@ -135,11 +166,17 @@ std::FILE* FileReplacer::openForUpdate(const std::string& path) {
 bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
-    if (!openTarget(path, OpenPurpose::Replace, target_)) return false;
+    if (!openTarget(path, OpenPurpose::Replace, target_)) {
+      if (GetLastError() != ERROR_SUCCESS)  // else the target noted why
+        noteSystemReason(path, errnoOfSystemError(GetLastError()));
+      return false;
+    }
   }
   path_ = path;
   targetPath_ = path;
   described_ = true;
+  // The tools then print no success line: the stream holds exactly the file.
+  if (leadsToStandardOutput(path)) noteOutputThroughStandardOutput();
   switch (target_.kind) {
     case TargetKind::Descriptor:
     case TargetKind::Device: method_ = Method::Direct; return true;
@@ -155,6 +192,7 @@ bool FileReplacer::open(const std::string& path) {
       return true;
     case TargetKind::None: break;
   }
+  noteSystemReason(path, errnoOfSystemError(GetLastError()));
   discard();
   return false;
 }
@@ -178,11 +216,24 @@ bool FileReplacer::prepareRename() {
 
 bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
   bool ok = false;
+  // An input the run read after open() (beastpack's pictures) is never written.
+  if (target_.kind == TargetKind::Regular && isRunInput(RunFileId{target_.volume, target_.index})) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    method_ = Method::None;
+  }
   switch (method_) {
     case Method::Rename: ok = commitRename(bytes, size); break;
-    case Method::InPlace: ok = commitInPlace(bytes, size); break;
+    case Method::InPlace: ok = rewriteInPlace(target_.handle, bytes, size); break;
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
+  }
+  if (!ok) noteSystemReason(path_, errnoOfSystemError(GetLastError()));
+  if (ok && batch_ != nullptr) {
+    ++batch_->placed_;
+    // Still an output of the run: a later name of the batch that leads here
+    // is refused as well.
+    batch_->placedOutputs_.push_back(target_.outputId);
+    target_.outputId = -1;
   }
   discard();  // also gives up the lock, after the file is in place
   return ok;
@@ -191,6 +242,8 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
 bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   HANDLE temp = handleOf(tempFd_);
   if (!writeAll(temp, bytes, size) || !FlushFileBuffers(temp)) return false;
+  RunFileId written;
+  if (runFileIdOf(temp, written)) noteRunOutputFile(target_.outputId, written);
   const std::wstring tempPath = temporaryPath(target_.directory, tempName_);
   const bool existing = target_.kind == TargetKind::Regular;
 
@@ -235,22 +288,6 @@ bool FileReplacer::commitRename(const uint8_t* bytes, size_t size) {
   forgetTemporary(target_.directory, tempName_);
   tempName_[0] = '\0';
   return true;
-}
-
-bool FileReplacer::commitInPlace(const uint8_t* bytes, size_t size) {
-  StopSignalsBlocked stops;
-  const HANDLE file = target_.handle;
-  LARGE_INTEGER now;
-  if (!GetFileSizeEx(file, &now)) return false;
-  const uint64_t oldSize = static_cast<uint64_t>(now.QuadPart);
-  // The growth is written first (the system cannot be asked to reserve the
-  // room everywhere): when it does not fit, the file is cut back to its old
-  // size and nothing of the old bytes has changed.
-  if (size > oldSize && !writeAllAt(file, bytes + oldSize, size - oldSize, oldSize)) {
-    cutTo(file, oldSize);
-    return false;
-  }
-  return writeAllAt(file, bytes, size, 0) && cutTo(file, size) && FlushFileBuffers(file);
 }
 
 bool FileReplacer::commitDirect(const uint8_t* bytes, size_t size) {

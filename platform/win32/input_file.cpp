@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "file_identity.h"
+#include "run_files.h"
+#include "run_reason.h"
 #include "wide_path.h"
 
 namespace {
@@ -64,16 +67,33 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
   const std::wstring name = longPath(path);
   if (name.empty()) return InputRead::Unreadable;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(name.c_str(), L"rb"), &std::fclose);
-  if (!file) return errno == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+  if (!file) {
+    int error = errno;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      error = EISDIR;
+    noteSystemReason(path, error);
+    return error == ENOENT ? InputRead::Missing : InputRead::Unreadable;
+  }
 
   // One byte past the cap tells an input at the cap from a longer one.
   const size_t limit = cap + 1;
   size_t block = kFirstBlockBytes;
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
+  RunFileId id;
+  bool regular = false;
+  // No output of the run may replace it.
+  if (runFileIdOf(handle, id, &regular) && regular) noteRunInput(id);
   if (GetFileType(handle) == FILE_TYPE_DISK) {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle, &size)) return InputRead::Unreadable;
-    if (static_cast<uint64_t>(size.QuadPart) > cap) return InputRead::TooLarge;
+    if (!GetFileSizeEx(handle, &size)) {
+      noteSystemReason(path, errnoOfSystemError(GetLastError()));
+      return InputRead::Unreadable;
+    }
+    if (static_cast<uint64_t>(size.QuadPart) > cap) {
+      noteReason(path, "more than " + std::to_string(cap) + " bytes, over the size limit");
+      return InputRead::TooLarge;
+    }
     // The size is only a hint: the file may grow or shrink while it is read.
     block = static_cast<size_t>(size.QuadPart) + 1;
   }
@@ -85,10 +105,12 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
     size_t n = readUpTo(file.get(), bytes.data() + total, bytes.size() - total, failed);
     total += n;
     if (failed) {
+      noteSystemReason(path, errno != 0 ? errno : EIO);
       bytes.clear();
       return InputRead::Unreadable;
     }
     if (total == limit) {
+      noteReason(path, "more than " + std::to_string(cap) + " bytes, over the size limit");
       bytes.clear();
       return InputRead::TooLarge;
     }

@@ -4,8 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwctype>
 
+#include "file_identity.h"
+#include "run_files.h"
+#include "run_reason.h"
+#include "tool_options.h"
 #include "wide_path.h"
 
 namespace {
@@ -14,6 +19,12 @@ namespace {
 // so the bound is only a guard against a path that never settles.
 constexpr int kMaxLockRounds = 10000;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// How long a run waits for a lock before it says so, and how often it tries
+// for it meanwhile.
+constexpr ULONGLONG kLockNoticeMs = 2000;
+constexpr DWORD kLockPollMs = 20;
+
+bool gAnnounced = false;
 
 enum class Reserved { No, Null, Console, Refused };
 
@@ -79,10 +90,38 @@ bool stillNames(const std::wstring& path, const Target& target) {
   return same;
 }
 
-bool lockFile(HANDLE handle) {
+// The name an output is recorded under: its whole long path, as names that
+// differ in case only are one name (the directory's identity is left at
+// zero; an existing file is also known by its own identity).
+std::string recordedName(const std::wstring& path) {
+  std::wstring name = path;
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  return narrow(name);
+}
+
+// Waits for the lock; after kLockNoticeMs without it, says once on standard
+// error which file the run waits for and why. The first kLockNoticeMs are
+// spent in tries that do not wait, then the run waits without a limit.
+bool lockFile(HANDLE handle, const std::string& path) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(kLockOffset);
   at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  const ULONGLONG start = GetTickCount64();
+  while (GetTickCount64() - start < kLockNoticeMs) {
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+      return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return false;
+    Sleep(kLockPollMs);
+  }
+  // Once a run: a run that waits again (the file was replaced meanwhile)
+  // has said it already.
+  if (!gAnnounced) {
+    gAnnounced = true;
+    const std::string text = std::string(runToolName()) + ": waiting for " + path +
+                             ": another process holds its lock\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
   return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
 }
 
@@ -102,6 +141,18 @@ bool openDevice(const wchar_t* name, Target& target) {
   if (target.handle == INVALID_HANDLE_VALUE) return false;
   target.kind = TargetKind::Device;
   return true;
+}
+
+// The reasons a verbose run gives for an output that is one of its own files.
+constexpr std::string_view kAnInput = "also an input of this run";
+constexpr std::string_view kAnotherOutput = "the same file as another output of this run";
+
+// Notes why the output is refused; no system error tells the caller that the
+// reason is noted already.
+bool refuseOwnFile(const std::string& path, std::string_view reason) {
+  noteReason(path, reason);
+  SetLastError(ERROR_SUCCESS);
+  return false;
 }
 
 bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool& again) {
@@ -128,6 +179,10 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     target.directory = directoryOf(name);
     if (!isDirectory(target.directory)) return false;
     target.path = name;
+    const RunFileId dir;
+    // Another output of the run under the same name is not written twice.
+    if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(path, kAnotherOutput);
+    target.outputId = noteRunOutput(dir, recordedName(name), nullptr);
     target.kind = TargetKind::Missing;
     return true;
   }
@@ -140,13 +195,20 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   if (!describe(target.handle, target)) return false;
   target.path = finalPath(target.handle, name);
   target.directory = directoryOf(target.path);
-  if (!lockFile(target.handle)) return false;
+  // One of the run's own inputs, or an output it already holds (whose lock
+  // it would wait for without end), is never written.
+  const RunFileId file{target.volume, target.index};
+  const RunFileId dir;
+  if (isRunInput(file)) return refuseOwnFile(path, kAnInput);
+  if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(path, kAnotherOutput);
+  if (!lockFile(target.handle, path)) return false;
   // The size may have changed while the lock was waited for.
   if (!describe(target.handle, target)) return false;
   if (!stillNames(target.path, target)) {
     again = true;
     return false;
   }
+  target.outputId = noteRunOutput(dir, recordedName(target.path), &file);
   target.kind = TargetKind::Regular;
   return true;
 }
@@ -166,17 +228,22 @@ void Target::reset() {
   links = 0;
   size = 0;
   attributes = 0;
+  forgetRunOutput(outputId);
+  outputId = -1;
 }
 
 bool targetStillNamed(const Target& target) { return stillNames(target.path, target); }
 
 bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
+  DWORD error = ERROR_ACCESS_DENIED;
   for (int round = 0; round < kMaxLockRounds; ++round) {
     target.reset();
     bool again = false;
     if (openOnce(path, purpose, target, again)) return true;
+    error = GetLastError();
     if (!again) break;
   }
   target.reset();
+  SetLastError(error);  // for the reason a verbose run gives
   return false;
 }

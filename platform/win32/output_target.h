@@ -18,12 +18,18 @@
 //
 // The lock: LockFileEx, exclusive, on one byte at kLockOffset, far past any
 // data, so it keeps other runs of the tools out without blocking a reader of
-// the bytes; waited for without a time limit. After it is granted the name
+// the bytes; waited for without a time limit, and a run that has waited 2 s
+// says so once on standard error ("NAME: waiting for FILE: another process
+// holds its lock"), as on POSIX. After it is granted the name
 // is opened again: when it no longer names the locked file (another run put
 // a new file there meanwhile) the file is opened and locked again.
 //
 // For an update (add mode) the file must be a regular file; anything else
 // fails.
+//
+// A regular file that is one of the run's inputs, or an output the run holds
+// (the same file by its identity, or the same long path in any case), fails
+// before it is locked (run_files.h).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +56,7 @@ struct Target {
   uint32_t links = 0;      // Regular: hard links
   uint64_t size = 0;       // Regular: bytes when opened
   uint32_t attributes = 0; // Regular: FILE_ATTRIBUTE_* flags
+  int outputId = -1;       // the run's record of it (run_files.h), forgotten by reset()
 };
 
 enum class OpenPurpose { Replace, Update };

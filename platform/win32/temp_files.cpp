@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "out_of_memory.h"
+
 namespace {
 
 constexpr char kPrefix[] = ".tw";
@@ -54,6 +56,14 @@ BOOL WINAPI removeTemporariesAndStop(DWORD event) {
   return FALSE;  // the default handler ends the process
 }
 
+// A run out of memory removes its temporaries before it ends
+// (out_of_memory.h); the guard is not left either.
+void removeTemporaries() {
+  enterGuard();
+  for (Slot& slot : gSlots)
+    if (slot.used) DeleteFileW(slot.path);
+}
+
 void makeName(char (&name)[kTempNameBytes]) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long counter = 0;
@@ -91,7 +101,10 @@ std::wstring temporaryPath(const std::wstring& dir, const char* name) {
 
 void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
   StopSignalsBlocked blocked;
-  if (!gHandlerInstalled) gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
+  if (!gHandlerInstalled) {
+    gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
+    setOutOfMemoryCleanup(removeTemporaries);
+  }
   Slot* free = nullptr;
   for (Slot& slot : gSlots)
     if (!slot.used) free = &slot;

@@ -50,6 +50,8 @@ const Refusal kRefusals[] = {
      "beastpack: no/o.amg: No such file or directory\n"},
     {"beastpack_picture", "beastpack", {"o.amg", "cut.ini"}, "*ERR* fail load bitmap.\n",
      "beastpack: bad.bmp: BMP reader: rows past the end of the file\n"},
+    // The file added to is not one of the run's inputs (the palette would be
+    // refused as an output before it is read).
     {"stencilgen_add_invalid", "stencilgen2",
      {"pic.bin", "add", "img.bmp", "pal.pal", "0", "0", "0", "16", "4", "0", "0"},
      "ERR! your file is in invalid format\n",
@@ -99,8 +101,11 @@ class Fixture {
     writeFile(dir / "amg.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=front.bmp\n"));
     writeFile(dir / "deep.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=img.bmp\n"));
     writeFile(dir / "cut.ini", std::string("[ALTMONGRAPH]\ntitle=t\nfront=bad.bmp\n"));
-    Bytes picture = {16, 0, 0, 0};
-    picture.resize(4 + 8 * 2, 0x5a);
+    // Made at its full size: growing a 4-byte vector drew a false
+    // -Warray-bounds from mingw-w64's GCC 12 at -O3.
+    Bytes picture(4 + 8 * 2, 0x5a);
+    picture[0] = 16;
+    picture[1] = picture[2] = picture[3] = 0;
     writeFile(dir / "pic.bin", picture);
   }
   TempDir dir;
@@ -113,6 +118,12 @@ class VerboseRefusals : public testing::TestWithParam<Refusal> {
 
 TEST_P(VerboseRefusals, AddOneReasonLineAfterTheMessage) {
   const Refusal& r = GetParam();
+#ifdef _WIN32
+  // The C library of Windows does not open a folder as a file, so the run
+  // fails at its open ("ERR! open your file", "Permission denied").
+  if (std::string(r.label) == "schemedump_folder")
+    GTEST_SKIP() << "POSIX only: a folder opens as a file there and fails at its read";
+#endif
   ToolResult plain = runTool(r.tool, r.args, f.dir.path());
   EXPECT_EQ(plain.exitCode, 1);
   EXPECT_EQ(plain.err, r.message);
@@ -162,7 +173,12 @@ TEST(Depfile, NamesTheDefinitionAndEveryPictureRead) {
   EXPECT_EQ(r.out, plain.out);
   EXPECT_EQ(readFile(f.dir / "m.amg"), readFile(f.dir / "plain.amg"));
   Bytes d = readFile(f.dir / "m.d");
-  const std::string at = f.dir.path() + "/";
+  std::string at = f.dir.path() + "/";
+#ifdef _WIN32
+  // Absolute names are the system's own there: backslashes.
+  for (char& c : at)
+    if (c == '/') c = '\\';
+#endif
   EXPECT_EQ(std::string(d.begin(), d.end()),
             at + "m.amg: \\\n  " + at + "two.ini \\\n  " + at + "my\\ pic\\#1.bmp \\\n  " + at +
                 "front.bmp\n");

@@ -1,19 +1,22 @@
 // The conventions at the edges of a run as they hold on Windows, checked on
 // the real programs under wine: --help and --version, the usage text with no
 // console on standard input (NUL is a character device, yet no wait), and
-// standard output in binary mode (every "\n" one byte, no CR added).
+// standard output in binary mode (every "\n" one byte, no CR added), and an
+// output written through standard output with no success line after it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "tool_run.h"
 
 namespace {
 
 const std::vector<std::string> kTools = {
     "stencilgen", "stencilgen2", "stencilgen3", "stencildump", "tilegen", "tilegen2",
-    "tiledump",   "beastpack",   "beastdump",   "schemegen",   "schemedump", "veskc"};
+    "tiledump",   "beastpack",   "beastdump",   "schemegen",   "schemedump", "veskc",
+    "palgen",     "paldump",     "palmap"};
 
 TEST(WindowsConventions, VersionHelpAndUsageWithoutAConsole) {
   for (const std::string& tool : kTools) {
@@ -43,6 +46,24 @@ TEST(WindowsConventions, StandardOutputIsBinary) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find('\n'), std::string::npos);
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
+}
+
+// An output named /dev/stdout goes to standard output, and the stream then
+// holds exactly the file: no "OK" or name line follows it.
+TEST(WindowsConventions, OutputThroughStandardOutputHasNoSuccessLine) {
+  TempDir dir;
+  std::vector<uint8_t> indices(40 * 6);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 7);
+  writeFile(dir / "img.bmp", makeIndexedBmp24(40, 6, indices, testPaletteColors()));
+  writeFile(dir / "pal.pal", makeRiffPalette(testPaletteColors()));
+  ToolResult named = runTool("tilegen", {"o.pic", "img.bmp", "pal.pal"}, dir.path());
+  ASSERT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "OK\n");
+  const Bytes file = readFile(dir / "o.pic");
+  ToolResult streamed = runTool("tilegen", {"/dev/stdout", "img.bmp", "pal.pal"}, dir.path());
+  EXPECT_EQ(streamed.exitCode, 0) << streamed.err;
+  EXPECT_EQ(streamed.out, std::string(file.begin(), file.end()));
+  EXPECT_EQ(streamed.err, "");
 }
 
 }  // namespace

@@ -447,6 +447,11 @@ TEST_F(PaletteTools, SharedConventions) {
               std::string(tool) + " (Tarnwick) " + std::string(tarnwickVersion()) + "\n", "");
     expectRun(runTool(tool, {"--colour", "a", "b", "c"}), 1, "", usage);
   }
+#ifdef _WIN32
+  // There the preparation runs in the test itself (no fork): its own
+  // standard output would go to the full device.
+  GTEST_SKIP() << "POSIX only: /dev/full as standard output";
+#endif
   const ToolResult full = runToolPrepared("paldump", {dir / "p.pal"}, "", -1, [] {
     const int fd = open("/dev/full", O_WRONLY);
     return fd >= 0 && dup2(fd, 1) == 1;

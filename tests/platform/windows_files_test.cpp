@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "file_replace.h"
 #include "input_file.h"
@@ -21,10 +23,17 @@ bool replaceWith(const std::string& path, const Bytes& bytes) {
   return replaceFile(path, bytes.data(), bytes.size()) == ReplaceResult::Ok;
 }
 
+// Read plainly, not through readInputFile: that would make the file an
+// input of this process, which its later replacement must then refuse.
 Bytes readBack(const std::string& path) {
-  BulkBytes bytes;
-  if (readInputFile(path, size_t{1} << 20, bytes) != InputRead::Ok) return {};
-  return bytesOf(bytes);
+  std::FILE* file = _wfopen(longPath(path).c_str(), L"rb");
+  if (file == nullptr) return {};
+  Bytes bytes;
+  uint8_t block[4096];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+    bytes.insert(bytes.end(), block, block + n);
+  std::fclose(file);
+  return bytes;
 }
 
 TEST(WindowsFiles, LockLeavesReadersAndTheRenameAlone) {
@@ -125,3 +134,62 @@ TEST(WindowsFiles, IdentityComesFromTheFileIndex) {
 }
 
 }  // namespace
+
+// An output that is one of the run's inputs is refused by its volume serial
+// number and file index (the C library's st_ino is 0 there), whatever name
+// leads to it; two outputs of a batch under names that differ in case only
+// are one file.
+TEST(WindowsFiles, OutputThatIsAnInputOrAnEarlierOutputIsRefused) {
+  // Kept to the end of the test process, as a tool's inputs are kept to the
+  // end of its run: a later test's new file could otherwise get the file
+  // index of this input and be refused as one.
+  static TempDir dir;
+  const std::string input = dir.path() + "/input.bin";
+  writeFile(dir / "input.bin", Bytes{'i'});
+  BulkBytes read;
+  ASSERT_EQ(readInputFile(input, 1024, read), InputRead::Ok);
+  EXPECT_EQ(replaceFile(input, kNew.data(), kNew.size()), ReplaceResult::OpenFailed);
+  EXPECT_EQ(replaceFile(dir.path() + "\\INPUT.BIN", kNew.data(), kNew.size()),
+            ReplaceResult::OpenFailed);
+  EXPECT_EQ(readBack(input), Bytes{'i'});
+
+  OutputBatch batch;
+  FileReplacer first(batch);
+  ASSERT_TRUE(first.open(dir.path() + "/out.bin"));
+  ASSERT_TRUE(first.commit(kNew.data(), kNew.size()));
+  FileReplacer second(batch);
+  EXPECT_FALSE(second.open(dir.path() + "/OUT.bin"));
+  EXPECT_TRUE(batch.finish());
+  EXPECT_EQ(batch.placed(), 1u);
+  EXPECT_EQ(readBack(dir.path() + "/out.bin"), kNew);
+}
+
+// A run that waits more than two seconds for another process's lock says so
+// once on standard error, then writes as usual when the lock is free.
+TEST(WindowsFiles, LockWaitIsAnnouncedAfterTwoSeconds) {
+  TempDir dir;
+  const std::string path = dir.path() + "/locked.bin";
+  writeFile(dir / "locked.bin", Bytes{'o'});
+  HANDLE holder = CreateFileW(longPath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kLockOffset);
+  at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+  ASSERT_TRUE(LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+  std::thread release([&] {
+    Sleep(2500);
+    UnlockFileEx(holder, 0, 1, 0, &at);
+    CloseHandle(holder);
+  });
+  testing::internal::CaptureStderr();
+  const ReplaceResult result = replaceFile(path, kNew.data(), kNew.size());
+  const std::string err = testing::internal::GetCapturedStderr();
+  release.join();
+  EXPECT_EQ(result, ReplaceResult::Ok);
+  const std::string notice = "waiting for " + path + ": another process holds its lock\n";
+  EXPECT_TRUE(err.ends_with(notice)) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  EXPECT_EQ(readBack(path), kNew);
+}

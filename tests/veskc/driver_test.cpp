@@ -135,6 +135,9 @@ TEST(VeskcRun, InputPathRules) {
 // The source's name goes into the header's comment line with every control
 // character and DEL written as "?", so a name never adds a line of code.
 TEST(VeskcRun, ControlCharactersInTheNameAreQuestionMarks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: Windows file names cannot hold control characters";
+#endif
   TempDir dir;
   const std::string name = "p\ns\" touch X\" system\r\x7f\t.vesk";
   writeFile(dir / name, "extern void x(I a);\n");
