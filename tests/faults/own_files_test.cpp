@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "fault_sandbox.h"
@@ -167,6 +168,16 @@ int runSwappingAtOpen(const std::string& tool, const std::vector<std::string>& a
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // LeakSanitizer cannot work in a traced process, so a sanitizer build's
+  // tool runs without it here (the other tests check its leaks).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) envp.push_back(*e);
+  envp.push_back(const_cast<char*>(asanOptions.c_str()));
+  envp.push_back(nullptr);
   swapped = false;
   pid_t pid = fork();
   if (pid == 0) {
@@ -178,7 +189,7 @@ int runSwappingAtOpen(const std::string& tool, const std::vector<std::string>& a
     dup2(err, 2);
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracing);
     raise(SIGSTOP);
-    execv(path.c_str(), argv.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   int status = 0;
