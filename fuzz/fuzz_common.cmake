@@ -6,8 +6,8 @@ set(TARNWICK_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TARNWICK_SEED_DIR ${CMAKE_BINARY_DIR}/fuzz-seeds)
 
 # Target NAME is fuzz/NAME_fuzz.cpp.
-set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump
-  veskrun_scan editor_palette)
+# (one line: scripts/fuzz.sh reads it)
+set(TARNWICK_FUZZ_TARGETS mask_file skin_file palette bmp image ini veskc tiledump beastdump veskrun_scan editor_palette)
 set(TARNWICK_FUZZ_LIBS_mask_file tarnwick_stencil)
 set(TARNWICK_FUZZ_LIBS_skin_file tarnwick_skin)
 set(TARNWICK_FUZZ_LIBS_palette tarnwick_common)
