@@ -79,6 +79,7 @@ for source in "$cases"/*.vesk; do
   if [ -f "$cases/$name.pp" ]; then kind=pp; args+=(/E)
   elif [ -f "$cases/$name.xml" ]; then kind=xml; args+=(/XML)
   elif [ -f "$cases/$name.fth" ]; then kind=fth
+  elif [ -f "$cases/$name.generr" ]; then kind=generr
   else kind=err
   fi
   status=0
@@ -86,6 +87,10 @@ for source in "$cases"/*.vesk; do
     >"$scratch/out" 2>"$scratch/err" </dev/null || status=$?
   if [ $kind = err ]; then
     want_status=1 printed=$scratch/err silent=$scratch/out
+  elif [ $kind = generr ]; then
+    # The Forth generator fails after part of its output: only standard
+    # error and the status are compared.
+    want_status=1 printed=$scratch/err silent=/dev/null
   else
     want_status=0 printed=$scratch/out silent=$scratch/err
   fi
