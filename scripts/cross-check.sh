@@ -16,8 +16,8 @@
 #                 build); left out without --reference.
 #
 # BIN_DIR holds the tools as NAME or NAME.exe. The tools are reached through
-# small scripts in a scratch bin/ that start them with RUNNER; veskrun (a bash
-# script) and host.fs come from BIN_DIR's tree where they are there, else from
+# small scripts in a scratch bin/ that start them with RUNNER; veskrun and
+# host.fs (with veskrun's runner.fs) come from BIN_DIR's tree where they are there, else from
 # REF_BIN's, so the vesk example runs the tested veskc on gforth.
 # Exits 0 when everything matches; otherwise names what differs and exits 1.
 set -euo pipefail
@@ -33,7 +33,7 @@ runner=("$@")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tools=(stencilgen stencilgen2 stencilgen3 stencildump tilegen tilegen2 tiledump
-       schemegen schemedump beastpack beastdump veskc)
+       schemegen schemedump beastpack beastdump veskc palgen paldump palmap)
 
 # wrap BIN OUT [RUNNER ...]: OUT/bin with one script per tool that starts the
 # tool of BIN (NAME or NAME.exe) through RUNNER, beside veskrun and host.fs.
@@ -55,6 +55,8 @@ wrap() {
     if [ -n "$dir" ] && [ -f "$dir/veskrun" ] && [ -f "$dir/../share/tarnwick/host.fs" ]; then
       cp "$dir/veskrun" "$to/bin/veskrun"
       cp "$dir/../share/tarnwick/host.fs" "$to/share/tarnwick/host.fs"
+      [ ! -f "$dir/../share/tarnwick/runner.fs" ] ||
+        cp "$dir/../share/tarnwick/runner.fs" "$to/share/tarnwick/runner.fs"
       return
     fi
   done
