@@ -50,8 +50,11 @@ wrap() {
     printf '#!/bin/sh\nexec %s%q "$@"\n' "$quoted" "$program" >"$to/bin/$tool"
     chmod +x "$to/bin/$tool"
   done
-  local dir
-  for dir in "$from" "$reference"; do
+  # veskrun starts veskc and gforth itself, so one built for another system
+  # (run through RUNNER) cannot: the reference's runs the tested veskc then.
+  local dir order=("$from" "$reference")
+  [ $# -eq 0 ] || order=("$reference" "$from")
+  for dir in "${order[@]}"; do
     if [ -n "$dir" ] && [ -f "$dir/veskrun" ] && [ -f "$dir/../share/tarnwick/host.fs" ]; then
       cp "$dir/veskrun" "$to/bin/veskrun"
       cp "$dir/../share/tarnwick/host.fs" "$to/share/tarnwick/host.fs"
