@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kStartAttempts = 5;
+
 std::wstring wide(const std::string& utf8) {
   if (utf8.empty()) return {};
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -102,8 +104,17 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
   const std::wstring dir = wide(cwd);
-  const BOOL started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      dir.empty() ? nullptr : dir.c_str(), &startup, &process);
+  // Under wine on a loaded machine a start now and then fails for want of
+  // the server's attention (once in some thousands of starts); a few more
+  // tries, a little apart, tell that from a program that cannot start.
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+    if (attempt > 0) Sleep(50 * attempt);
+    started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             dir.empty() ? nullptr : dir.c_str(), &startup, &process);
+    if (!started) startError = GetLastError();
+  }
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
@@ -112,6 +123,7 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
   errReader.join();
   if (!started) {
     result.exitCode = 127;
+    result.err += "CreateProcessW failed with error " + std::to_string(startError) + "\n";
     return result;
   }
   WaitForSingleObject(process.hProcess, INFINITE);
