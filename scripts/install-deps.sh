@@ -28,10 +28,10 @@ elif [ "${1-}" = release ]; then
   # The arm64 tools: Debian's cross compiler, zlib of the arm64 architecture
   # (multiarch) and qemu to run them; the Windows tools: mingw-w64, its zlib
   # and wine to run them; git for the commit time, zip for the Windows
-  # archive, groff for the manual pages as text, dpkg-dev and file for the
+  # archive, mandoc for the manual pages as HTML, dpkg-dev and file for the
   # Debian package.
   packages+=(git g++-aarch64-linux-gnu zlib1g-dev:arm64 qemu-user-static
-             g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip groff-base
+             g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip mandoc
              dpkg-dev file)
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     dpkg --add-architecture arm64

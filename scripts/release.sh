@@ -5,7 +5,7 @@
 #   tarnwick-VERSION-linux-x86_64.tar.gz    the tools, veskrun, host.fs, the
 #   tarnwick-VERSION-linux-aarch64.tar.gz   manual pages, README, LICENSE, examples
 #   tarnwick-VERSION-windows-x86_64.zip     the tools (.exe), host.fs, the manual
-#                                           pages as text, README, LICENSE, examples
+#                                           pages as HTML, README, LICENSE, examples
 #   tarnwick_VERSION_amd64.deb              the Debian package (cpack)
 #   SHA256SUMS
 #
@@ -73,9 +73,35 @@ unix_release() {
     -C "$builds/stage" -cf - "$top" | gzip -9n >"$dist/$top.tar.gz"
 }
 
+# html_manual DIR: every manual page as a stand-alone HTML page (mandoc
+# embeds its style sheet and writes no date of its own), and DIR/index.html
+# naming each page by its NAME line. Windows has no man(1); a browser reads
+# these.
+html_manual() {
+  local dir=$1 page name title
+  mkdir -p "$dir"
+  {
+    printf '<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8"/>\n'
+    printf '<title>Tarnwick %s manual</title>\n</head>\n<body>\n' "$version"
+    printf '<h1>Tarnwick %s manual</h1>\n<ul>\n' "$version"
+    for page in man/*.[17]; do
+      name=$(basename "$page")
+      mandoc -T lint -W warning "$page" >&2 || { echo "release: $page: mandoc warns" >&2; exit 1; }
+      mandoc -T html "$page" >"$dir/$name.html"
+      # The NAME line: "tilegen \- convert an image into ..." (escapes and
+      # markup of the line dropped, & < > written as entities).
+      title=$(sed -n '/^\.SH NAME/{n;p;q}' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g; s/\\//g' |
+              sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g')
+      printf '<li><a href="%s.html">%s(%s)</a>: %s</li>\n' "$name" "${name%.*}" "${name##*.}" \
+        "${title#* - }"
+    done
+    printf '</ul>\n</body>\n</html>\n'
+  } >"$dir/index.html"
+}
+
 # windows_release: dist/tarnwick-VERSION-windows-x86_64.zip from
 # build-release/windows-x86_64: the programs at the top, the manual pages as
-# plain text in doc/.
+# HTML in doc/.
 windows_release() {
   local top=tarnwick-$version-windows-x86_64
   local stage=$builds/stage/$top page
@@ -85,9 +111,7 @@ windows_release() {
   cp runtime/host.fs "$stage/"
   cp README.md LICENSE "$stage/"
   cp -r examples "$stage/examples"
-  for page in man/*.[17]; do
-    groff -t -man -Tutf8 -P-cbou -rLL=78n "$page" >"$stage/doc/$(basename "$page").txt"
-  done
+  html_manual "$stage/doc"
   archive_tree "$stage"
   rm -f "$dist/$top.zip"
   (cd "$builds/stage" && find "$top" -type f | sort | zip -X -D -9 -q "$dist/$top.zip" -@)
@@ -134,6 +158,13 @@ echo "-- linux-aarch64, under qemu-aarch64-static"
 bash scripts/cross-check.sh --reference "$native" \
   "$check/linux-aarch64/tarnwick-$version-linux-aarch64/bin" qemu-aarch64-static
 echo "-- windows-x86_64, under wine"
+# Every manual page is there as HTML and named by the index.
+windoc=$check/windows-x86_64/tarnwick-$version-windows-x86_64/doc
+for page in man/*.[17]; do
+  name=$(basename "$page")
+  grep -q "href=\"$name.html\"" "$windoc/index.html" && [ -s "$windoc/$name.html" ] ||
+    { echo "release: the Windows archive lacks doc/$name.html" >&2; exit 1; }
+done
 bash scripts/cross-check.sh --reference "$native" \
   "$check/windows-x86_64/tarnwick-$version-windows-x86_64" "$wine"
 

@@ -38,9 +38,14 @@ void enterGuard() {
   EnterCriticalSection(&gGuard);
 }
 
-// Runs on a thread of its own. The guard is never left again: the process
-// ends when the default handler that follows runs, and no run may make a
-// new temporary meanwhile.
+// What Windows' own handler makes the exit status of a run ended by Ctrl+C
+// and the other console events; wine's gives 0, which would read as success.
+constexpr UINT kControlCExit = 0xC000013A;
+
+// Runs on a thread of its own. The guard is never left again, so no run may
+// make a new temporary meanwhile. The process then ends at once, as it would
+// by a signal on Linux: no C library exit handlers, which could wait for a
+// lock that the interrupted thread holds.
 BOOL WINAPI removeTemporariesAndStop(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -53,7 +58,8 @@ BOOL WINAPI removeTemporariesAndStop(DWORD event) {
   enterGuard();
   for (Slot& slot : gSlots)
     if (slot.used) DeleteFileW(slot.path);
-  return FALSE;  // the default handler ends the process
+  TerminateProcess(GetCurrentProcess(), kControlCExit);
+  return FALSE;
 }
 
 // A run out of memory removes its temporaries before it ends
