@@ -23,6 +23,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // for it meanwhile.
 constexpr ULONGLONG kLockNoticeMs = 2000;
 constexpr DWORD kLockPollMs = 20;
+// How long a file that must exist (add mode) is looked for again when its
+// name is missing: another run's ReplaceFileW is not one step, and wine's
+// leaves the name missing for most of its time.
+constexpr ULONGLONG kMissingWaitMs = 1000;
+constexpr DWORD kMissingPollMs = 10;
 
 bool gAnnounced = false;
 
@@ -236,11 +241,17 @@ bool targetStillNamed(const Target& target) { return stillNames(target.path, tar
 
 bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
   DWORD error = ERROR_ACCESS_DENIED;
+  const ULONGLONG start = GetTickCount64();
   for (int round = 0; round < kMaxLockRounds; ++round) {
     target.reset();
     bool again = false;
     if (openOnce(path, purpose, target, again)) return true;
     error = GetLastError();
+    if (purpose == OpenPurpose::Update && error == ERROR_FILE_NOT_FOUND &&
+        GetTickCount64() - start < kMissingWaitMs) {
+      Sleep(kMissingPollMs);
+      continue;
+    }
     if (!again) break;
   }
   target.reset();

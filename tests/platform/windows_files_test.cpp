@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "file_replace.h"
 #include "input_file.h"
@@ -192,4 +194,33 @@ TEST(WindowsFiles, LockWaitIsAnnouncedAfterTwoSeconds) {
   EXPECT_TRUE(err.ends_with(notice)) << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   EXPECT_EQ(readBack(path), kNew);
+}
+
+// Parallel `add` runs on one file (a build with many jobs) all land: a run
+// never finds the file missing while another run replaces it (ReplaceFileW
+// is not one step), and the lock puts the runs one after another.
+TEST(WindowsFiles, ParallelAddRunsAllLand) {
+  constexpr int kRounds = 3;
+  constexpr int kRunsAtOnce = 12;
+  TempDir dir;
+  const std::vector<std::string> rest = {"2", "3", "4", "5", "6", "7", "8", "9", "(", ")", "(", ")"};
+  auto schemegen = [&](const std::string& mode, int code) {
+    std::vector<std::string> args = {"skins.bin", mode, std::to_string(code)};
+    args.insert(args.end(), rest.begin(), rest.end());
+    return runTool("schemegen", args, dir.path());
+  };
+  ASSERT_EQ(schemegen("new", 0).exitCode, 0);
+  std::vector<ToolResult> results(kRounds * kRunsAtOnce);
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kRunsAtOnce; ++i) {
+      const int code = round * kRunsAtOnce + i + 1;
+      runs.emplace_back([&, code] { results[code - 1] = schemegen("add", code); });
+    }
+    for (std::thread& run : runs) run.join();
+  }
+  for (const ToolResult& result : results) EXPECT_EQ(result.exitCode, 0) << result.err;
+  const ToolResult listed = runTool("schemedump", {"skins.bin"}, dir.path());
+  ASSERT_EQ(listed.exitCode, 0);
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1 + kRounds * kRunsAtOnce);
 }
