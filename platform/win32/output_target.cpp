@@ -241,18 +241,22 @@ bool targetStillNamed(const Target& target) { return stillNames(target.path, tar
 
 bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
   DWORD error = ERROR_ACCESS_DENIED;
-  const ULONGLONG start = GetTickCount64();
+  ULONGLONG missingSince = 0;  // when the name was first found missing
   for (int round = 0; round < kMaxLockRounds; ++round) {
     target.reset();
     bool again = false;
     if (openOnce(path, purpose, target, again)) return true;
     error = GetLastError();
-    if (purpose == OpenPurpose::Update && error == ERROR_FILE_NOT_FOUND &&
-        GetTickCount64() - start < kMissingWaitMs) {
-      Sleep(kMissingPollMs);
-      continue;
+    if (purpose == OpenPurpose::Update && error == ERROR_FILE_NOT_FOUND) {
+      const ULONGLONG now = GetTickCount64();
+      if (missingSince == 0) missingSince = now;
+      if (now - missingSince < kMissingWaitMs) {
+        Sleep(kMissingPollMs);
+        continue;
+      }
     }
     if (!again) break;
+    missingSince = 0;
   }
   target.reset();
   SetLastError(error);  // for the reason a verbose run gives
