@@ -4,8 +4,8 @@
 #
 #   tarnwick-VERSION-linux-x86_64.tar.gz    the tools, veskrun, host.fs, the
 #   tarnwick-VERSION-linux-aarch64.tar.gz   manual pages, README, LICENSE, examples
-#   tarnwick-VERSION-windows-x86_64.zip     the tools (.exe), host.fs, the manual
-#                                           pages as HTML, README, LICENSE, examples
+#   tarnwick-VERSION-windows-x86_64.zip     the same for Windows (the tools as .exe),
+#                                           the manual pages as HTML in doc/
 #   tarnwick_VERSION_amd64.deb              the Debian package (cpack)
 #   SHA256SUMS
 #
@@ -100,18 +100,17 @@ html_manual() {
 }
 
 # windows_release: dist/tarnwick-VERSION-windows-x86_64.zip from
-# build-release/windows-x86_64: the programs at the top, the manual pages as
-# HTML in doc/.
+# build-release/windows-x86_64, laid out as the Linux archives are (bin/,
+# lib/cmake/Tarnwick for find_package, share/tarnwick/host.fs), with the
+# manual pages as HTML in doc/ instead of man(1) pages.
 windows_release() {
   local top=tarnwick-$version-windows-x86_64
-  local stage=$builds/stage/$top page
-  mkdir -p "$stage/doc"
-  cp "$builds/windows-x86_64"/bin/*.exe "$stage/"
-  # The host dialect, for running vesk programs on a Windows gforth.
-  cp runtime/host.fs "$stage/"
+  local stage=$builds/stage/$top
+  cmake --install "$builds/windows-x86_64" --prefix "$stage" >/dev/null
+  rm -rf "$stage/share/man" "$stage/share/doc"
+  html_manual "$stage/doc"
   cp README.md LICENSE "$stage/"
   cp -r examples "$stage/examples"
-  html_manual "$stage/doc"
   archive_tree "$stage"
   rm -f "$dist/$top.zip"
   (cd "$builds/stage" && find "$top" -type f | sort | zip -X -D -9 -q "$dist/$top.zip" -@)
@@ -158,15 +157,32 @@ echo "-- linux-aarch64, under qemu-aarch64-static"
 bash scripts/cross-check.sh --reference "$native" \
   "$check/linux-aarch64/tarnwick-$version-linux-aarch64/bin" qemu-aarch64-static
 echo "-- windows-x86_64, under wine"
+windows=$check/windows-x86_64/tarnwick-$version-windows-x86_64
+# find_package(Tarnwick) finds every tool as NAME.exe in the unpacked archive.
+mkdir -p "$check/find-windows"
+cat >"$check/find-windows/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(find_windows NONE)
+find_package(Tarnwick REQUIRED)
+foreach(tool IN LISTS Tarnwick_TOOLS)
+  if(NOT tool STREQUAL "veskrun")
+    get_target_property(location Tarnwick::${tool} IMPORTED_LOCATION)
+    if(NOT location MATCHES "/bin/${tool}[.]exe$" OR NOT EXISTS "${location}")
+      message(FATAL_ERROR "Tarnwick::${tool} is not bin/${tool}.exe: ${location}")
+    endif()
+  endif()
+endforeach()
+CMAKE
+cmake -S "$check/find-windows" -B "$check/find-windows/build" -DCMAKE_PREFIX_PATH="$windows" \
+  >/dev/null
 # Every manual page is there as HTML and named by the index.
-windoc=$check/windows-x86_64/tarnwick-$version-windows-x86_64/doc
+windoc=$windows/doc
 for page in man/*.[17]; do
   name=$(basename "$page")
   grep -q "href=\"$name.html\"" "$windoc/index.html" && [ -s "$windoc/$name.html" ] ||
     { echo "release: the Windows archive lacks doc/$name.html" >&2; exit 1; }
 done
-bash scripts/cross-check.sh --reference "$native" \
-  "$check/windows-x86_64/tarnwick-$version-windows-x86_64" "$wine"
+bash scripts/cross-check.sh --reference "$native" "$windows/bin" "$wine"
 
 echo "== release $version made in dist/ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 cat "$dist/SHA256SUMS"
