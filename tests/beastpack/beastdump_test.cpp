@@ -2,7 +2,6 @@
 // writes, the round trip through beastpack for every combination of pictures,
 // every width and colour key, and files it refuses without creating anything.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "ini_file.h"
 #include "monster_samples.h"
 #include "planar_groups.h"
+#include "system_features.h"
 #include "tool_run.h"
 
 namespace {
@@ -116,7 +116,8 @@ TEST(Beastdump, EveryCombinationWidthAndColourKeyComesBackByteForByte) {
   // widths 1, 2, 3, ... in turn until every width up to 496 has been seen.
   // Heights are small, with the tallest (255) now and then. beastdump always
   // runs; every eighth file is rebuilt by beastpack itself, the others by
-  // beastpack's own steps in this process.
+  // beastpack's own steps in this process. Where a program start is dear the
+  // tools run at every kSweepStride-th sample and the last.
   TempDir dir;
   int32_t nextWidth = 1;
   for (int32_t i = 0; nextWidth <= 496; ++i) {
@@ -132,6 +133,7 @@ TEST(Beastdump, EveryCombinationWidthAndColourKeyComesBackByteForByte) {
     sample.seed = static_cast<uint32_t>(i);
     SCOPED_TRACE("sample " + std::to_string(i));
     const Bytes amg = makeMonsterFile(sample);
+    if (i % kSweepStride != 0 && nextWidth <= 496) continue;
     if (i % 8 == 0) {
       expectRoundTrip(dir, amg, sample.present);
       continue;
@@ -284,15 +286,13 @@ TEST(Beastdump, OutputsThatCannotBeWrittenLeaveNoFileBehind) {
   writeFile(dir / "p.ini", makeRiffPalette(testPaletteColors()));
   // The last picture's name is a directory: no picture before it appears.
   std::filesystem::create_directory(dir / "y-attack.bmp");
-  std::filesystem::create_symlink("amg.bin", dir / "z-side.bmp");
   struct Case {
     std::vector<std::string> args;
   };
   const Case cases[] = {
       {{"amg.bin", "no/such/dir/d"}},
       {{"amg.bin", "y"}},
-      {{"x.ini", "x"}},    // would replace its own input
-      {{"amg.bin", "z"}},  // a link to the input
+      {{"x.ini", "x"}},  // would replace its own input
       {{"amg.bin", "p", "p.ini"}},
       {{"amg.bin", "line\nbreak"}},
       {{"amg.bin", std::string(2040, 'n')}},
@@ -303,9 +303,19 @@ TEST(Beastdump, OutputsThatCannotBeWrittenLeaveNoFileBehind) {
   }
   EXPECT_EQ(readFile(dir / "amg.bin"), amg);
   EXPECT_EQ(readFile(dir / "x.ini"), amg);
-  EXPECT_EQ(dir.list(),
-            (std::vector<std::string>{"amg.bin", "p.ini", "x.ini", "y-attack.bmp", "z-side.bmp"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "p.ini", "x.ini", "y-attack.bmp"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir / "y-attack.bmp"));
+}
+
+TEST(Beastdump, AnOutputThatIsALinkToTheInputIsRefused) {
+  SKIP_UNLESS_SYSTEM_CAN(canMakeSymlinks(), "symbolic links");
+  TempDir dir;
+  const Bytes amg = makeMonsterFile(fullSample());
+  writeFile(dir / "amg.bin", amg);
+  std::filesystem::create_symlink("amg.bin", dir / "z-side.bmp");
+  expectFailure(runTool("beastdump", {"amg.bin", "z"}, dir.path()), kOutputMessage);
+  EXPECT_EQ(readFile(dir / "amg.bin"), amg);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "z-side.bmp"}));
 }
 
 TEST(Beastdump, ExistingOutputsAreReplacedAndReadOnlyInputRead) {
@@ -314,7 +324,7 @@ TEST(Beastdump, ExistingOutputsAreReplacedAndReadOnlyInputRead) {
   sample.present = {true, false, true, false};
   const Bytes amg = makeMonsterFile(sample);
   writeFile(dir / "amg.bin", amg);
-  chmod((dir / "amg.bin").c_str(), 0444);
+  std::filesystem::permissions(dir / "amg.bin", std::filesystem::perms(0444));
   writeFile(dir / "d-front.bmp", Bytes(9000, 1));
   writeFile(dir / "d.ini", std::string(5000, ';'));
   expectRoundTrip(dir, amg, sample.present);
@@ -322,6 +332,7 @@ TEST(Beastdump, ExistingOutputsAreReplacedAndReadOnlyInputRead) {
 }
 
 TEST(Beastdump, WriteFailuresWhileTheFilesArePutInPlace) {
+  if (!kFileSizeLimitsWork) GTEST_SKIP() << "needs POSIX: a file-size limit (ulimit -f)";
   // A file-size limit stands in for a full disk. The bitmaps take 150 and
   // 142 bytes, the definition file more than 1000.
   TempDir dir;

@@ -2,7 +2,6 @@
 // scratch directory, checked on standard output, standard error, exit status
 // and the bytes of the file it writes (or does not write).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "fixtures.h"
 #include "planar_groups.h"
+#include "system_features.h"
 #include "tool_run.h"
 
 namespace {
@@ -243,17 +243,24 @@ TEST(BeastpackTool, ExistingOutputIsReplacedWhole) {
   std::vector<uint8_t> indices = pattern(16, 1, 16);
   writeFile(dir / "f.bmp", palettisedBmp(16, 1, 4, indices));
   writeFile(dir / "amg.bin", Bytes(5000, 0xEE));
-  chmod((dir / "amg.bin").c_str(), 0640);
   expectResult(pack(dir, frontOnly()), 0, kFrontPacked, "");
 
   Header header;
   header.sizes = {8, 1, 0, 0, 0, 0};
   EXPECT_EQ(readFile(dir / "amg.bin"),
             concat({headerBytes(header), Bytes{0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF}}));
-  struct stat st;
-  ASSERT_EQ(stat((dir / "amg.bin").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "amg.ini", "f.bmp"}));
+}
+
+TEST(BeastpackTool, ExistingOutputKeepsItsMode) {
+  SKIP_UNLESS_SYSTEM_CAN(kFileModesWork, "POSIX file modes");
+  TempDir dir;
+  writeFile(dir / "f.bmp", palettisedBmp(16, 1, 4, pattern(16, 1, 16)));
+  writeFile(dir / "amg.bin", Bytes(5000, 0xEE));
+  std::filesystem::permissions(dir / "amg.bin", std::filesystem::perms(0640));
+  expectResult(pack(dir, frontOnly()), 0, kFrontPacked, "");
+  EXPECT_EQ(readFile(dir / "amg.bin").size(), kHeaderSize + 8);
+  EXPECT_EQ(std::filesystem::status(dir / "amg.bin").permissions(), std::filesystem::perms(0640));
 }
 
 TEST(BeastpackTool, NamesAreTakenFromTheCurrentDirectory) {
@@ -354,6 +361,7 @@ TEST(BeastpackTool, FailedPicturesLeaveNoNewFileAndAnOldOneUnchanged) {
 }
 
 TEST(BeastpackTool, AFullDiskIsAWriteFailureThatKeepsTheOldFile) {
+  if (!kFileSizeLimitsWork) GTEST_SKIP() << "needs POSIX: a file-size limit (ulimit -f)";
   TempDir dir;
   writeFile(dir / "f.bmp", palettisedBmp(20, 2, 4, pattern(20, 2, 16)));
   const std::string out = "build '(untitled)' now.\npic front.\n";

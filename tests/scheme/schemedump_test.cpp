@@ -2,8 +2,6 @@
 // the round trip through schemegen that rebuilds a file byte for byte.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "read_only_run.h"
 #include "skin_bytes.h"
+#include "system_features.h"
 #include "tool_run.h"
 
 namespace {
@@ -76,7 +75,8 @@ TEST_F(Schemedump, ListOf256IdsIsPrintedInFull) {
 TEST_F(Schemedump, Failures) {
   std::filesystem::create_directory(dir / "folder");
   expectFailure(runTool("schemedump", {dir / "missing.bin"}), "ERR! open your file\n");
-  expectFailure(runTool("schemedump", {dir / "folder"}), "ERR! read your file\n");
+  expectFailure(runTool("schemedump", {dir / "folder"}),
+                kFolderInputFailsAtRead ? "ERR! read your file\n" : "ERR! open your file\n");
   expectFailure(dump({0x00, 0x01}), "ERR! your file is in invalid format\n");
   expectFailure(dump(skinFileBytes({skinRecordOfLists(0, 257)})),
                 "ERR! your file is in invalid format\n");
@@ -88,7 +88,7 @@ TEST_F(Schemedump, ReadOnlyFileIsListedAndLeftAlone) {
   if (!canBindReadOnly()) SKIP_WITHOUT_MOUNTS("no read-only bind mount can be made here");
   Bytes file = skinFileBytes({kExample});
   writeFile(dir / "skindef.bin", file);
-  ASSERT_EQ(chmod((dir / "skindef.bin").c_str(), 0444), 0);
+  std::filesystem::permissions(dir / "skindef.bin", std::filesystem::perms(0444));
   expectLines(runToolOverReadOnly(dir / "skindef.bin", "schemedump", {"skindef.bin", "ignored"},
                                   dir.path()),
               kExampleLine);

@@ -322,6 +322,7 @@ TEST_F(Schemegen, FilesThatCannotBeOpened) {
 }
 
 TEST_F(Schemegen, WriteFailureLeavesTheOldFile) {
+  if (!kFileSizeLimitsWork) GTEST_SKIP() << "needs POSIX: a file-size limit (ulimit -f)";
   // A file-size limit of 40 bytes stands in for a full disk: the 30-byte
   // file fits, two skin definitions (58 bytes) do not.
   expectOk(run(argsOf("new", kExampleArgs), 40), skinFileBytes({kExample}));

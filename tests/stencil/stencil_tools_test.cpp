@@ -2,16 +2,16 @@
 // the real executables with empty standard input, compared on standard
 // output, standard error, exit status and the bytes they leave on disk.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "fixtures.h"
 #include "mask_file.h"
 #include "read_only_run.h"
+#include "system_features.h"
 #include "tool_run.h"
 
 namespace {
@@ -99,6 +99,10 @@ const char* kUsage3 =
     "    with any src/dst/size.\n"
     "* stencilgen3 can generate a top-middle orient mask from full bitmap\n"
     "    with any dst. src and size are auto gen.\n\nPress ENTER to exit...";
+
+namespace fs = std::filesystem;
+
+bool isSymlink(const std::string& path) { return fs::is_symlink(fs::symlink_status(fs::u8path(path))); }
 
 }  // namespace
 
@@ -461,21 +465,50 @@ TEST(StencilTools, FailedRunsNeverDamageAFile) {
   // A successful "add" replaces the file whole: no old trailing bytes remain.
   expectOk("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
   EXPECT_EQ(readFile(mask).size(), 4u + 4 + 12 + 4);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
+}
 
-  // Permission bits are kept and a symbolic link stays a link to its target.
-  ASSERT_EQ(chmod(mask.c_str(), 0640), 0);
-  ASSERT_EQ(symlink("m.bin", s.path("link.bin").c_str()), 0);
+// Permission bits are kept, and a symbolic link stays a link to its target.
+TEST(StencilTools, AddKeepsTheFileModeAndALink) {
+  SKIP_UNLESS_SYSTEM_CAN(kFileModesWork, "POSIX file modes");
+  SKIP_UNLESS_SYSTEM_CAN(canMakeSymlinks(), "symbolic links");
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 2, [](int, int) { return 0; });
+  expectOk("stencilgen", {mask, "new", img, pal, "0", "0", "0", "0", "0"});
+  fs::permissions(mask, fs::perms(0640));
+  fs::create_symlink("m.bin", s.path("link.bin"));
   expectOk("stencilgen", {s.path("link.bin"), "add", img, pal, "0", "0", "0", "0", "0"});
-  struct stat st;
-  ASSERT_EQ(lstat(s.path("link.bin").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  ASSERT_EQ(stat(mask.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(isSymlink(s.path("link.bin")));
+  EXPECT_EQ(fs::status(mask).permissions(), fs::perms(0640));
   EXPECT_EQ(readMasks(mask).count(), 2u);
+}
 
-  // A full disk: the write fails, the old file stays and no temporary is left.
+// An "add" through a symbolic link replaces the file it leads to, and the
+// link stays.
+TEST(StencilTools, AddThroughALinkKeepsTheLink) {
+  SKIP_UNLESS_SYSTEM_CAN(canMakeSymlinks(), "symbolic links");
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 2, [](int, int) { return 0; });
+  expectOk("stencilgen", {mask, "new", img, pal, "0", "0", "0", "0", "0"});
+  fs::create_symlink("m.bin", fs::u8path(s.path("link.bin")));
+  expectOk("stencilgen", {s.path("link.bin"), "add", img, pal, "0", "0", "0", "0", "0"});
+  EXPECT_TRUE(isSymlink(s.path("link.bin")));
+  EXPECT_EQ(readMasks(mask).count(), 2u);
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "link.bin", "m.bin", "p.pal"}));
+}
+
+// A full disk: the write fails, the old file stays and no temporary is left.
+TEST(StencilTools, AFullDiskLeavesTheFileAndNoTemporary) {
+  if (!kFileSizeLimitsWork) GTEST_SKIP() << "needs POSIX: a file-size limit (ulimit -f)";
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string img = s.image("i.bmp", 16, 2, [](int, int) { return 0; });
+  expectOk("stencilgen", {mask, "new", img, pal, "0", "0", "0", "0", "0"});
+  expectOk("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"});
   Bytes before = readFile(mask);
-  r = runTool("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"}, "", 16);
+  ToolResult r = runTool("stencilgen", {mask, "add", img, pal, "0", "0", "0", "0", "0"}, "", 16);
   EXPECT_EQ(r.err, "ERR! write to your mask file\n");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(readFile(mask), before);
@@ -483,7 +516,7 @@ TEST(StencilTools, FailedRunsNeverDamageAFile) {
   EXPECT_EQ(r.err, "ERR! generate mask image file\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "link.bin", "m.bin", "p.pal"}));
+  EXPECT_EQ(s.dir.list(), (std::vector<std::string>{"i.bmp", "m.bin", "p.pal"}));
 }
 
 TEST(Stencildump, WritesBitmapsAndPrintsTheRebuildingLines) {
@@ -550,7 +583,7 @@ TEST(Stencildump, ReadOnlyMaskFileIsDumpedAndLeftAlone) {
   ASSERT_TRUE(writeMaskSet(set, b));
   Bytes file(buffer.begin(), buffer.begin() + b.position);
   writeFile(mask, file);
-  ASSERT_EQ(chmod(mask.c_str(), 0444), 0);
+  fs::permissions(mask, fs::perms(0444));
 
   ToolResult r = runToolOverReadOnly(mask, "stencildump", {mask, "m"}, s.dir.path());
   EXPECT_EQ(r.err, "");
@@ -637,10 +670,9 @@ TEST(Stencildump, PrintedLinesRebuildTheFile) {
 }
 
 // Names holding $, `, " or \ are printed with a backslash before each, so the
-// lines run by sh name exactly the files written and run nothing else; a
-// prefix with a control character (a line break would split a line) is
-// refused before any bitmap is written.
+// lines run by sh name exactly the files written and run nothing else.
 TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
+  SKIP_UNLESS_SYSTEM_CAN(kPosixShellAndNames, "POSIX: \" and \\ in a folder name, and sh");
   Scene s;
   std::string pal = s.path("p.pal"), mask = s.path("m.bin");
   std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
@@ -648,7 +680,7 @@ TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
 
   TempDir work;
   const std::string folder = "a$(touch X)`touch Y`\"q\\";
-  ASSERT_EQ(mkdir((work / folder).c_str(), 0755), 0);
+  ASSERT_TRUE(fs::create_directory(work / folder));
   const std::string prefix = folder + "/m";
   ToolResult dump = runTool("stencildump", {mask, prefix}, work.path());
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
@@ -663,8 +695,16 @@ TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
   EXPECT_EQ(std::string(names.begin(), names.end()), prefix + "00.bmp\n" + prefix + ".pal\n");
   EXPECT_FALSE(fileExists(work / "X"));
   EXPECT_FALSE(fileExists(work / "Y"));
+}
 
-  for (const std::string& bad : {std::string("m\nx"), std::string("m\x7f"), std::string("\tm")}) {
+// A prefix with a control character (a line break would split a line) is
+// refused before any bitmap is written.
+TEST(Stencildump, PrefixesWithControlCharactersAreRefused) {
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
+  expectOk("stencilgen", {mask, "new", a, pal, "4", "1", "2", "3", "4"});
+  for (const std::string& bad : {std::string("m\nx"), std::string("\tm")}) {
     SCOPED_TRACE(testing::PrintToString(bad));
     TempDir empty;
     ToolResult r = runTool("stencildump", {mask, bad}, empty.path());
@@ -675,10 +715,28 @@ TEST(Stencildump, PrintedNamesAreSafeForTheShell) {
   }
 }
 
+// DEL splits no line but is refused with the other control characters; on
+// Windows, where the lines are not for sh, names are printed as they are and
+// a name may hold it.
+TEST(Stencildump, PrefixWithDeleteIsRefused) {
+  SKIP_UNLESS_SYSTEM_CAN(kPosixShellAndNames, "POSIX: the printed lines are for sh");
+  Scene s;
+  std::string pal = s.path("p.pal"), mask = s.path("m.bin");
+  std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
+  expectOk("stencilgen", {mask, "new", a, pal, "4", "1", "2", "3", "4"});
+  TempDir empty;
+  ToolResult r = runTool("stencildump", {mask, "m\x7f"}, empty.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ERR! generate mask image file\n");
+  EXPECT_EQ(empty.list(), std::vector<std::string>{});
+}
+
 // Two bitmap names of one run that lead to one file (m01.bmp a link to
 // m00.bmp) are refused: the first bitmap is written and its line printed,
 // the second never lands on it.
 TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
+  SKIP_UNLESS_SYSTEM_CAN(canMakeSymlinks(), "symbolic links");
   Scene s;
   std::string pal = s.path("p.pal"), mask = s.path("m.bin");
   std::string a = s.image("a.bmp", 16, 2, [](int x, int) -> uint8_t { return x % 2 ? 4 : 9; });
@@ -686,7 +744,7 @@ TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
   expectOk("stencilgen", {mask, "add", a, pal, "9", "5", "6", "7", "8"});
 
   TempDir work;
-  ASSERT_EQ(symlink("m00.bmp", (work / "m01.bmp").c_str()), 0);
+  fs::create_symlink("m00.bmp", fs::u8path(work / "m01.bmp"));
   ToolResult r = runTool("stencildump", {mask, "m"}, work.path());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "stencilgen mask.bin new \"m00.bmp\" \"m.pal\" 1     1   2     3   4\n");
@@ -694,7 +752,5 @@ TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
   TempDir alone;
   ASSERT_EQ(runTool("stencildump", {mask, "m"}, alone.path()).exitCode, 0);
   EXPECT_EQ(readFile(work / "m00.bmp"), readFile(alone / "m00.bmp"));
-  struct stat st;
-  ASSERT_EQ(lstat((work / "m01.bmp").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(isSymlink(work / "m01.bmp"));
 }
