@@ -13,7 +13,7 @@
 #include "input_file.h"
 #include "mask_bitmap.h"
 #include "mask_file.h"
-#include "rebuild_line.h"
+#include "shell_line.h"
 #include "run_reason.h"
 #include "tool_frame.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   }
   file.close();
   // A line break in a name would split a printed line.
-  if (hasControlCharacter(prefix)) return fail("ERR! generate mask image file\n");
+  if (shellLineRefuses(prefix)) return fail("ERR! generate mask image file\n");
 
   // Up to 255 bitmaps, usually in one directory: they are written as
   // temporaries, flushed together, then renamed, and the directory is
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     std::snprintf(numbers, sizeof numbers, " 1   %3u %3u   %3u %3u\n", unsigned{record.srcX},
                   unsigned{record.srcY}, unsigned{record.destX}, unsigned{record.destY});
     const std::string line = std::string("stencilgen mask.bin ") + (i == 0 ? "new" : "add") +
-                             " \"" + quotedName(name) + "\" \"" + quotedName(prefix + ".pal") +
+                             " \"" + shellQuoted(name) + "\" \"" + shellQuoted(prefix + ".pal") +
                              "\"" + numbers;
     lines.emplace_back(line);
     printPlaced();
