@@ -14,9 +14,10 @@
 # The CI stage leaves out the end-to-end tests of the tools, the fault tests,
 # the fuzz replays and veskrun's runs: building them for arm64 and starting
 # thousands of tools under qemu takes far longer than CI has to spare (the
-# whole suite: about 6 minutes of building on two cores and more than 5 of
-# tests). The arm64 tools' outputs are compared with the x86-64 ones by
-# scripts/cross-check.sh in the release anyway.
+# whole suite: about 6.3 minutes of building on two cores without a compiler
+# cache and more than 10 of tests; the CI stage: about 3 minutes of building
+# and 25 s of tests, 159 entries). The arm64 tools' outputs are compared
+# with the x86-64 ones by scripts/cross-check.sh in the release anyway.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh arm64
