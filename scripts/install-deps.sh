@@ -7,6 +7,8 @@
 #   bash scripts/install-deps.sh bench   also the latency benchmark (bench/latency.sh)
 #   bash scripts/install-deps.sh windows also the Windows cross-build and its tests
 #                                        under wine (scripts/test-windows.sh)
+#   bash scripts/install-deps.sh arm64   also the arm64 cross-build and its tests
+#                                        under qemu (scripts/test-arm64.sh)
 #   bash scripts/install-deps.sh release also the release artefacts (scripts/release.sh)
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libstb-dev zlib1g-dev gforth)
@@ -24,6 +26,14 @@ elif [ "${1-}" = windows ]; then
   # mingw-w64 (posix threads) and its zlib for the .exe files, wine to run
   # them, and GoogleTest's sources, built for Windows with the tests.
   packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest)
+elif [ "${1-}" = arm64 ]; then
+  # Debian's cross compiler, zlib of the arm64 architecture (multiarch),
+  # qemu to run the programs, and GoogleTest's sources, built for arm64 with
+  # the tests.
+  packages+=(g++-aarch64-linux-gnu zlib1g-dev:arm64 qemu-user-static googletest)
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64
+  fi
 elif [ "${1-}" = release ]; then
   # The arm64 tools: Debian's cross compiler, zlib of the arm64 architecture
   # (multiarch) and qemu to run them; the Windows tools: mingw-w64, its zlib

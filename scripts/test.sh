@@ -3,8 +3,9 @@
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the
 # libFuzzer targets with clang and runs each for a short while, checks the
 # install, the Debian package and the content pipeline, runs the Windows
-# build's tests under wine, and makes the release artefacts, whose tools run
-# natively, under qemu (arm64) and under wine.
+# build's tests under wine and the arm64 build's under qemu, and makes the
+# release artefacts, whose tools run natively, under qemu (arm64) and under
+# wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -22,5 +23,7 @@ echo "== install, package and content pipeline"
 bash scripts/package-check.sh build
 echo "== Windows build, tests under wine"
 bash scripts/test-windows.sh
+echo "== arm64 build, tests under qemu"
+bash scripts/test-arm64.sh
 echo "== release artefacts, checked on each system"
 bash scripts/release.sh

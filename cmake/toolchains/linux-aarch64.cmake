@@ -6,6 +6,7 @@
 # CMake uses to run what it built (CMAKE_CROSSCOMPILING_EMULATOR).
 #
 #   cmake --preset arm64-tools && cmake --build --preset arm64-tools
+#   bash scripts/test-arm64.sh     (preset arm64: the tools and the tests)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)

@@ -85,11 +85,8 @@ Outcome run(const ToolRun& r, const TempDir& dir) {
     EXPECT_EQ(pipe(in), 0);
   }
 
-  std::string path = toolPath(r.tool);
-  std::vector<char*> argv{path.data()};
-  std::vector<std::string> args = r.args;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> command = toolCommand(r.tool, r.args);
+  std::vector<char*> argv = execArguments(command);
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -101,7 +98,7 @@ Outcome run(const ToolRun& r, const TempDir& dir) {
     dup2(errFd, 2);
     if (in[1] >= 0) close(in[1]);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execv(path.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   pid_t feeder = -1;
@@ -194,7 +191,8 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
     GTEST_SKIP() << "no pseudo-terminal on this machine";
   const std::string slave = ptsname(master);
-  std::string path = toolPath(GetParam().name);
+  std::vector<std::string> command = toolCommand(GetParam().name, {});
+  std::vector<char*> argv = execArguments(command);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -203,7 +201,7 @@ TEST_P(ToolConventions, UsageOnATerminalWaitsForEnter) {
     dup2(tty, 0);
     dup2(null, 1);
     dup2(null, 2);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -79,11 +79,9 @@ bool makeReadOnly(const std::string& path, ScopedMount& mount) {
 }
 
 int launchTool(const std::string& tool, const std::vector<std::string>& args, const Launch& how) {
-  std::string path = toolPath(tool);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> command = toolCommand(tool, args);
+  std::vector<char*> argv = execArguments(command);
+  const char* path = argv[0];  // the tool, or the emulator that starts it
   pid_t pid = fork();
   if (pid != 0) return pid;
   int in = open("/dev/null", O_RDONLY);
@@ -101,12 +99,12 @@ int launchTool(const std::string& tool, const std::vector<std::string>& args, co
   if (!how.cwd.empty() && chdir(how.cwd.c_str()) != 0) _exit(127);
   // The program is opened before the user changes, so the unprivileged user
   // can run it even from a checkout in a directory only root may enter.
-  int program = open(path.c_str(), O_PATH | O_CLOEXEC);
+  int program = open(path, O_PATH | O_CLOEXEC);
   if (how.runAsNobody &&
       (setgroups(0, nullptr) != 0 || setgid(kNobodyId) != 0 || setuid(kNobodyId) != 0))
     _exit(125);
   if (program >= 0) fexecve(program, argv.data(), environ);
-  execv(path.c_str(), argv.data());
+  execv(path, argv.data());
   _exit(127);
 }
 

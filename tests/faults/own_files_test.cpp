@@ -356,6 +356,8 @@ TEST(OwnOutputs, OutOfMemoryIsOneMessageAndExitOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers need more address space than the limits tried";
 #endif
+  // The limit would bind the emulator, which needs more than 4 MiB itself.
+  SKIP_UNDER_EMULATOR("the emulator needs more address space than the limits tried");
   constexpr rlim_t kFirstLimit = rlim_t{1} << 20, kLastLimit = rlim_t{4} << 20;
   constexpr rlim_t kStep = rlim_t{128} << 10;
   TempDir dir;

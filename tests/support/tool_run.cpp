@@ -23,9 +23,30 @@
 #error "TARNWICK_BIN_DIR must name build/bin"
 #endif
 
+#ifndef TARNWICK_TOOL_EMULATOR
+#define TARNWICK_TOOL_EMULATOR ""
+#endif
+
 const bool kFileSizeLimitsWork = true;
 
+const std::string kToolEmulator = TARNWICK_TOOL_EMULATOR;
+
 std::string toolPath(const std::string& name) { return std::string(TARNWICK_BIN_DIR) + "/" + name; }
+
+std::vector<std::string> toolCommand(const std::string& tool, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  if (!kToolEmulator.empty()) words.push_back(kToolEmulator);
+  words.push_back(toolPath(tool));
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+std::vector<char*> execArguments(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
 
 ToolResult runTool(const std::string& tool, const std::vector<std::string>& args,
                    const std::string& cwd, long fileSizeLimit) {
@@ -35,11 +56,8 @@ ToolResult runTool(const std::string& tool, const std::vector<std::string>& args
 ToolResult runToolPrepared(const std::string& tool, const std::vector<std::string>& args,
                            const std::string& cwd, long fileSizeLimit,
                            const std::function<bool()>& prepare) {
-  std::string path = toolPath(tool);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> command = toolCommand(tool, args);
+  std::vector<char*> argv = execArguments(command);
 
   // Output goes through pipes, which no file-size limit applies to.
   int outPipe[2], errPipe[2];
@@ -59,7 +77,7 @@ ToolResult runToolPrepared(const std::string& tool, const std::vector<std::strin
     }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
     if (!prepare()) _exit(kNotStarted);
-    execv(path.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(outPipe[1]);

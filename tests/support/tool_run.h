@@ -17,6 +17,28 @@ struct ToolResult {
 // The path of a built tool (build/bin/NAME).
 std::string toolPath(const std::string& name);
 
+// The program that starts the tools where they and the tests are built for
+// another processor and run under a user-mode emulator (qemu-aarch64-static
+// for arm64, where binfmt_misc may not be set up to start it by itself);
+// empty where the tools start directly.
+extern const std::string kToolEmulator;
+
+// The words that start `tool` (a name from build/bin) with `args`: the
+// tool's path and the arguments, after kToolEmulator where there is one.
+// The first word is the program to exec.
+std::vector<std::string> toolCommand(const std::string& tool, const std::vector<std::string>& args);
+
+// argv for execv: pointers into `words`, ending with a null pointer. Made
+// before fork, so that the child allocates nothing.
+std::vector<char*> execArguments(std::vector<std::string>& words);
+
+// For a test that cannot work under the emulator (tracing the tool, signals
+// or /proc entries the emulator itself handles): skips it there with `why`.
+#define SKIP_UNDER_EMULATOR(why)                                                    \
+  do {                                                                              \
+    if (!kToolEmulator.empty()) GTEST_SKIP() << "under " << kToolEmulator << ": " << why; \
+  } while (false)
+
 // Runs `tool` (a name from build/bin) with `args` in directory `cwd` (empty:
 // the current one). Standard input is /dev/null. A `fileSizeLimit` of 0 or
 // more caps the size of files the tool may write (as `ulimit -f` does), to

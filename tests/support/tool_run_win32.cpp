@@ -66,6 +66,9 @@ void drain(HANDLE pipe, std::string* sink) {
 
 const bool kFileSizeLimitsWork = false;
 
+// wine starts the tools as Windows starts them: no emulator in the command.
+const std::string kToolEmulator;
+
 std::string toolPath(const std::string& name) {
   return std::string(TARNWICK_BIN_DIR) + "/" + name + ".exe";
 }

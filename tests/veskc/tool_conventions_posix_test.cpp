@@ -49,11 +49,8 @@ struct Outcome {
 // child, after fork), or a pipe read here when it is empty.
 pid_t startVeskc(const std::vector<std::string>& args, const std::string& cwd, int in,
                  const std::function<int()>& openOutput, int& outRead, int& errRead) {
-  std::string path = toolPath("veskc");
-  std::vector<char*> argv{path.data()};
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> command = toolCommand("veskc", args);
+  std::vector<char*> argv = execArguments(command);
 
   int outPipe[2] = {-1, -1}, errPipe[2];
   if (!openOutput && pipe(outPipe) != 0) return -1;
@@ -66,7 +63,7 @@ pid_t startVeskc(const std::vector<std::string>& args, const std::string& cwd, i
     int out = openOutput ? openOutput() : outPipe[1];
     if (out < 0) _exit(kSetUpFailed);
     dup2(out, 1);
-    execv(path.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   if (outPipe[1] >= 0) close(outPipe[1]);

@@ -3,13 +3,19 @@
 # PNG, JPEG and GIF artwork become every engine file, first by hand with the
 # tools, then with the CMake pipeline found by find_package(Tarnwick) in a
 # scratch install. Exit 77 (skipped) while palgen or palmap is not built, or
-# without ImageMagick's convert, which makes the JPEG and GIF artwork.
+# without ImageMagick's convert, which makes the JPEG and GIF artwork, or
+# when the tools run under an emulator (TARNWICK_TOOL_EMULATOR set).
 #
 #   bash tests/walkthrough/walkthrough_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 bin=$build/bin
+if [ -n "${TARNWICK_TOOL_EMULATOR-}" ]; then
+  echo "skipped: the tools run under $TARNWICK_TOOL_EMULATOR, and the CMake pipeline starts"
+  echo "the installed ones directly (that needs a binfmt_misc entry for them)"
+  exit 77
+fi
 for tool in palgen palmap; do
   [ -x "$bin/$tool" ] || { echo "skipped: $tool is not built"; exit 77; }
 done
