@@ -8,8 +8,11 @@
 # A run starts from the target's seed corpus and the inputs of past findings
 # (fuzz/regressions/TARGET/), with the target's dictionary when there is one,
 # and grows its corpus in build-libfuzzer/corpus/TARGET/. A crash, a sanitizer
-# report, an input that runs longer than 1 s or needs more than 256 MiB is a
-# finding: its input lands in build-libfuzzer/findings/TARGET/ and the log
+# report, an input that runs longer than 3 s or needs more than 256 MiB is a
+# finding (the largest picture the readers take, 16 Mi pixels, needs about
+# half a second under the sanitizers on an idle machine: the limit leaves room
+# for a busy one; the speed bounds themselves are graphics_bounds_bench's and
+# veskc_bounds_bench's): its input lands in build-libfuzzer/findings/TARGET/ and the log
 # beside it. Exits with 1 when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +42,7 @@ for target in "${targets[@]}"; do
   findings=$build/findings/$target
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
-  options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256
+  options=(-max_total_time="$seconds" -timeout=3 -rss_limit_mb=256 -malloc_limit_mb=256
            -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "fuzz/dict/$target.dict" ] && options+=(-dict="fuzz/dict/$target.dict")
   inputs=("$corpus" "$build/fuzz-seeds/$target")

@@ -256,7 +256,11 @@ Bytes makeGif(const RgbaImage& p, bool interlaced, bool transparent) {
 
 Bytes makeFlatJpeg(uint32_t width, uint32_t height, bool color) {
   const uint8_t components = color ? 3 : 1;
-  Bytes out = {0xFF, 0xD8};
+  // Room for the whole file up front: GCC 12 at -O3 otherwise warns of
+  // overflows in the growth of the two-byte vector that cannot happen.
+  Bytes out;
+  out.reserve(1024);
+  out.insert(out.end(), {0xFF, 0xD8});
   out.insert(out.end(), {0xFF, 0xDB, 0, 67, 0});
   out.insert(out.end(), 64, 1);
   out.insert(out.end(), {0xFF, 0xC0});
