@@ -1,14 +1,12 @@
 // Fuzz target: veskrun's readers of outside text, each on the whole input:
-// the host-file scan for definitions, the declaration scan of preprocessed
-// vesk text with the name check, and the run record with its verdict.
+// the declaration scan of preprocessed vesk text with the name check, and
+// the run record (with the host words gforth reported) and its verdict.
 // Every scan must end without a crash and give sane results: names that are
-// not empty and hold no blank, lines within the input, messages that end
-// their line.
+// not empty, lines within the input, messages that end their line.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forth_definitions.h"
 #include "fuzz_target.h"
 #include "name_clash.h"
 #include "run_record.h"
@@ -19,16 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int lines = 1;
   for (char c : text) lines += c == '\n';
 
-  std::vector<ForthDefinition> definitions = scanForthDefinitions(text);
-  for (const ForthDefinition& definition : definitions) {
-    fuzzExpect(!definition.name.empty(), "a Forth definition has a name");
-    fuzzExpect(definition.name.find_first_of(" \t\n\r\f\v") == std::string::npos,
-               "a Forth name holds no blank");
-    fuzzExpect(definition.line >= 1 && definition.line <= lines, "a Forth definition's line is in the file");
-  }
-  for (const std::string& clash : hostNameClashes("host.fs", definitions))
-    fuzzExpect(!clash.empty() && clash.back() == '\n', "a refusal ends its line");
-
   std::vector<VeskDeclaration> words = scanDeclarations(text);
   for (const VeskDeclaration& word : words) {
     fuzzExpect(!word.name.empty(), "a vesk word has a name");
@@ -38,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzExpect(!clash.empty() && clash.back() == '\n', "a refusal ends its line");
 
   RunRecord record = parseRunRecord(text);
-  RunVerdict verdict = judgeRun(record, "prog.vesk", words, {});
-  fuzzExpect(verdict.status == 0 || verdict.status == 2 || verdict.brokenPipe, "a known status");
+  ShownNames names;
+  names.addFile("/abs/host.fs", "host.fs");
+  names.addFolder("/dev/fd/5/", "/long/");
+  RunVerdict verdict = judgeRun(record, "prog.vesk", words, names);
+  fuzzExpect(verdict.status == 0 || verdict.status == 1 || verdict.status == 2 || verdict.brokenPipe,
+             "a known status");
   fuzzExpect(verdict.message.empty() == (verdict.status == 0 || verdict.brokenPipe),
              "a message exactly for a failure");
   if (!verdict.message.empty()) fuzzExpect(verdict.message.back() == '\n', "a message ends its line");

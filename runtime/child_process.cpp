@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,13 +12,15 @@
 #include <cmath>
 #include <ctime>
 
-extern char** environ;
-
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, but SIGKILL (it
+// cannot be caught) and SIGPIPE (ignored); the real-time ones come on top.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
 
-sigset_t gWatched;        // the stop signals veskrun handles, and SIGCHLD
+sigset_t gWatched;        // the ending signals veskrun handles, and SIGCHLD
 sigset_t gChildDefaults;  // the signals a child starts with at their default action
 
 void noteChild(int) {}
@@ -26,6 +28,28 @@ void noteChild(int) {}
 bool isIgnored(int signal) {
   struct sigaction current{};
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void watch(int signal) {
+  if (isIgnored(signal)) return;
+  sigaddset(&gWatched, signal);
+  sigaddset(&gChildDefaults, signal);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for the next watched signal, at most `seconds`; 0 when none came.
+int nextSignal(double seconds) {
+  if (seconds < 0) seconds = 0;
+  timespec timeout{};
+  timeout.tv_sec = static_cast<time_t>(seconds);
+  timeout.tv_nsec = static_cast<long>((seconds - static_cast<double>(timeout.tv_sec)) * 1e9);
+  int signal = sigtimedwait(&gWatched, nullptr, &timeout);
+  return signal > 0 ? signal : 0;
+}
+
+double secondsUntil(Clock::time_point deadline) {
+  return std::chrono::duration<double>(deadline - Clock::now()).count();
 }
 
 // Kills the child's whole process group and reaps the child.
@@ -38,16 +62,68 @@ int killAndReap(pid_t pid) {
   return status;
 }
 
+// Asks the child's group to end with `polite`, waits for it a while, then
+// kills what is left. Returns the child's wait status.
+int stopChild(pid_t pid, int polite) {
+  if (polite != 0) {
+    kill(-pid, polite);
+    kill(-pid, SIGCONT);  // a stopped child could not act on it
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(kPoliteStopSeconds));
+    for (;;) {
+      // Seen ended but not yet reaped, so the group's number is still its own.
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid)
+        break;
+      double left = secondsUntil(deadline);
+      if (left <= 0) break;
+      int signal = nextSignal(std::fmin(left, 0.05));
+      if (signal != 0 && signal != SIGCHLD) break;  // a second ending signal: at once
+    }
+  }
+  return killAndReap(pid);
+}
+
+// The child's side of runChild, between fork and exec: only calls that are
+// safe there. Reports a failure's errno through `report` and ends.
+[[noreturn]] void becomeChild(const ChildCommand& command, char* const* argv,
+                              const sigset_t& defaults, pid_t parent, int report) {
+  setpgid(0, 0);
+  // Ends with veskrun, however veskrun ends; if veskrun is gone already,
+  // the kernel will never send it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (sigismember(&defaults, signal) == 1) ::signal(signal, SIG_DFL);
+  int error = 0;
+  sigset_t empty;
+  sigemptyset(&empty);
+  sigprocmask(SIG_SETMASK, &empty, nullptr);
+  if (error == 0 && command.stdinFromNull) {
+    int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0) error = errno;
+  }
+  if (error == 0 && command.stdoutFd >= 0 && dup2(command.stdoutFd, STDOUT_FILENO) < 0) error = errno;
+  for (int fd : command.passedFds)
+    if (error == 0 && fcntl(fd, F_SETFD, 0) < 0) error = errno;
+  if (error == 0) {
+    execv(command.program.c_str(), argv);
+    error = errno;
+  }
+  ssize_t ignored = write(report, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
 }  // namespace
 
-void blockRunSignals() {
+void blockEndingSignals() {
   sigemptyset(&gWatched);
   sigemptyset(&gChildDefaults);
-  for (int signal : kStopSignals) {
-    if (isIgnored(signal)) continue;
-    sigaddset(&gWatched, signal);
-    sigaddset(&gChildDefaults, signal);
-  }
+  for (int signal : kEndingSignals) watch(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watch(signal);
   sigaddset(&gWatched, SIGCHLD);
   sigaddset(&gChildDefaults, SIGPIPE);
   sigaddset(&gChildDefaults, SIGCHLD);
@@ -63,47 +139,56 @@ void blockRunSignals() {
 
 ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
   ChildOutcome outcome;
-  if (int stop = takePendingStop()) {
-    outcome.stopSignal = stop;
+  if (int ending = takePendingEnd()) {
+    outcome.endSignal = ending;
     return outcome;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  if (!command.stdoutPath.empty())
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, command.stdoutPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (command.stdinFromNull)
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  sigset_t empty;
-  sigemptyset(&empty);
-  posix_spawnattr_setsigmask(&attributes, &empty);
-  posix_spawnattr_setsigdefault(&attributes, &gChildDefaults);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
   std::vector<char*> argv;
   for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) {
-    outcome.spawnError = error;
+  // The polite stop signal always reaches the child at its default action
+  // or the child's own handler, even where veskrun's was ignored.
+  sigset_t defaults = gChildDefaults;
+  if (command.politeStop != 0) sigaddset(&defaults, command.politeStop);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    outcome.startError = errno;
+    return outcome;
+  }
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) becomeChild(command, argv.data(), defaults, parent, report[1]);
+  close(report[1]);
+  if (pid < 0) {
+    outcome.startError = errno;
+    close(report[0]);
+    return outcome;
+  }
+  setpgid(pid, pid);  // also here, so the group exists before any kill(-pid)
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof error) && error != 0) {
+    killAndReap(pid);
+    outcome.startError = error;
     return outcome;
   }
 
-  using Clock = std::chrono::steady_clock;
   const bool limited = timeoutSeconds > 0;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double>(limited ? timeoutSeconds : 0));
   for (;;) {
     int status = 0;
-    pid_t done = waitpid(pid, &status, WNOHANG);
+    pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (done == pid && WIFSTOPPED(status)) {
+      outcome.stoppedBy = WSTOPSIG(status);
+      outcome.waitStatus = killAndReap(pid);
+      return outcome;
+    }
     if (done == pid) {
       outcome.waitStatus = status;
       return outcome;
@@ -112,31 +197,27 @@ ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
     // no more than that.
     double wait = 1.0;
     if (limited) {
-      double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+      double left = secondsUntil(deadline);
       if (left <= 0) {
         outcome.timedOut = true;
-        outcome.waitStatus = killAndReap(pid);
+        outcome.waitStatus = stopChild(pid, command.politeStop);
         return outcome;
       }
       wait = std::fmin(wait, left);
     }
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(wait);
-    timeout.tv_nsec = static_cast<long>((wait - static_cast<double>(timeout.tv_sec)) * 1e9);
-    int signal = sigtimedwait(&gWatched, nullptr, &timeout);
-    if (signal > 0 && signal != SIGCHLD) {
-      outcome.stopSignal = signal;
-      outcome.waitStatus = killAndReap(pid);
+    int signal = nextSignal(wait);
+    if (signal != 0 && signal != SIGCHLD) {
+      outcome.endSignal = signal;
+      outcome.waitStatus = stopChild(pid, command.politeStop);
       return outcome;
     }
   }
 }
 
-int takePendingStop() {
-  timespec now{};
+int takePendingEnd() {
   for (;;) {
-    int signal = sigtimedwait(&gWatched, nullptr, &now);
-    if (signal <= 0) return 0;
+    int signal = nextSignal(0);
+    if (signal == 0) return 0;
     if (signal != SIGCHLD) return signal;
   }
 }

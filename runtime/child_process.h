@@ -1,50 +1,75 @@
-// Child processes of veskrun (veskc and gforth): each starts in a process
-// group of its own, with an empty signal mask and the stop signals at their
-// default action, and is waited for while veskrun's stop signals and a time
-// limit are watched, so no stop and no time limit can leave one running.
+// Child processes of veskrun (veskc and gforth). Each starts in a process
+// group of its own, with an empty signal mask and the ending signals at
+// their default action, and is waited for while veskrun's ending signals
+// and a time limit are watched, so that nothing veskrun meets can leave one
+// running:
 //
-// | event while waiting               | what happens                                 |
-// |-----------------------------------|----------------------------------------------|
-// | the child ends                    | its wait status is returned                  |
-// | SIGINT, SIGTERM or SIGHUP reaches | the child's process group gets SIGKILL and   |
-// | veskrun                           | is reaped; the signal is in `stopSignal`     |
-// | the time limit passes             | the same; `timedOut` is set                  |
+// | event while waiting                  | what happens                              |
+// |--------------------------------------|-------------------------------------------|
+// | the child ends                       | its wait status is returned               |
+// | an ending signal reaches veskrun     | the child is stopped (below); the signal  |
+// |                                      | is in `endSignal`                         |
+// | the time limit passes                | the same; `timedOut` is set               |
+// | the child is stopped (SIGTTOU when   | its group gets SIGKILL and is reaped; the |
+// | it touched the terminal from the     | stop signal is in `stoppedBy`             |
+// | background, SIGSTOP ...)             |                                           |
+// | veskrun itself ends without a word   | the kernel sends the child SIGKILL        |
+// | (SIGKILL, a crash)                   | (PR_SET_PDEATHSIG, set before the exec)   |
 //
-// blockRunSignals() blocks the stop signals and SIGCHLD for veskrun's whole
-// run, so a signal that arrives between two waits is not lost: the next wait
-// (or takePendingStop) takes it with sigtimedwait. A stop signal that was
-// ignored when veskrun started (nohup) stays ignored, in veskrun and in its
-// children. SIGPIPE is ignored in veskrun (its messages go to standard error)
-// and at its default action in the children.
+// Stopping a child: a command with a `politeStop` signal gets it first (its
+// whole process group) and up to kPoliteStopSeconds to end by itself, so a
+// gforth run can write out what it printed; then, or at once without one,
+// and whenever a second ending signal arrives meanwhile, the group gets
+// SIGKILL. The child is always reaped before runChild returns.
+//
+// The ending signals are every signal whose default action ends a process
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, the real-time
+// signals and the rest) except SIGKILL, which no process can catch, and
+// SIGPIPE, which veskrun ignores (its messages go to standard error; the
+// children get it at its default action). blockEndingSignals() blocks them
+// and SIGCHLD for veskrun's whole run, so one that arrives between two waits
+// is not lost: the next wait (or takePendingEnd) takes it with sigtimedwait.
+// An ending signal that was ignored when veskrun started (nohup) stays
+// ignored, in veskrun and in its children.
+//
+// A child that cannot be started (a missing program, an executable of
+// another machine where no emulator is registered) is told apart from one
+// that ran: the exec's error comes back through a pipe closed on exec, also
+// where an emulator runs veskrun itself and fork() is all it offers.
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 #include <vector>
 
+// How long a politely stopped child may take to end.
+constexpr double kPoliteStopSeconds = 1.0;
+
 struct ChildCommand {
-  std::vector<std::string> argv;  // argv[0] is looked up on PATH
-  std::string stdoutPath;         // empty: veskrun's standard output
+  std::string program;            // the file to run, as is (no search)
+  std::vector<std::string> argv;  // argv[0] is what the program sees as its name
+  int stdoutFd = -1;              // -1: veskrun's standard output
   bool stdinFromNull = false;
+  std::vector<int> passedFds;     // descriptors the child keeps, under their numbers
+  int politeStop = 0;             // the signal that asks the child to end, or 0
 };
 
 struct ChildOutcome {
-  int spawnError = 0;  // errno when the child could not be started, else 0
+  int startError = 0;  // errno when the child could not be started, else 0
   int waitStatus = 0;  // as from waitpid
-  int stopSignal = 0;  // the stop signal that ended the wait, else 0
+  int endSignal = 0;   // the ending signal that ended the wait, else 0
   bool timedOut = false;
+  int stoppedBy = 0;   // the signal that stopped the child, else 0
 };
 
 // Call once, first thing in main.
-void blockRunSignals();
+void blockEndingSignals();
 
 // Runs a command to its end; `timeoutSeconds` 0 means no limit.
 ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds);
 
-// A stop signal that arrived while no child ran (taken, so it is reported
-// once), or 0.
-int takePendingStop();
+// An ending signal that arrived while no child ran (taken, so it is
+// reported once), or 0.
+int takePendingEnd();
 
 // Ends veskrun by `signal` as if it had never been caught.
 [[noreturn]] void endBySignal(int signal);

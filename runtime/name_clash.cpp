@@ -20,7 +20,11 @@ const char* reliedOnWord(std::string_view name) {
   return nullptr;
 }
 
-std::string place(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+std::string place(const std::string& file, int line) {
+  return line > 0 ? file + ":" + std::to_string(line) + ": " : file + ": ";
+}
+
+constexpr const char* kBuiltInShow = "SHOW";
 
 std::string replacing(const char* word) {
   return std::string("would replace the Forth word ") + word +
@@ -28,6 +32,12 @@ std::string replacing(const char* word) {
 }
 
 }  // namespace
+
+std::string refusedHostNames() {
+  std::string names;
+  for (size_t i = 0; i < kReliedOnWordCount; ++i) names += std::string(kReliedOnWords[i]) + " ";
+  return names + kBuiltInShow;
+}
 
 std::vector<std::string> veskNameClashes(const std::string& programName,
                                          const std::vector<VeskDeclaration>& words) {
@@ -52,17 +62,16 @@ std::vector<std::string> veskNameClashes(const std::string& programName,
   return clashes;
 }
 
-std::vector<std::string> hostNameClashes(const std::string& fileName,
-                                         const std::vector<ForthDefinition>& definitions) {
+std::vector<std::string> hostNameClashes(const std::vector<HostDefinition>& definitions) {
   std::vector<std::string> clashes;
-  for (const ForthDefinition& definition : definitions) {
+  for (const HostDefinition& definition : definitions) {
     const std::string& name = definition.name;
-    std::string head = place(fileName, definition.line) + "the host word '" + name + "' ";
+    std::string head = place(definition.file, definition.line) + "the host word '" + name + "' ";
     if (const char* relied = reliedOnWord(name)) {
       clashes.push_back(head + replacing(relied));
-    } else if (equalsIgnoringAsciiCase(name, "show")) {
+    } else if (equalsIgnoringAsciiCase(name, kBuiltInShow)) {
       clashes.push_back(head + "would never be called: the built-in show comes first\n");
-    } else if (name.find_first_not_of("0123456789") == std::string::npos) {
+    } else if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
       clashes.push_back(head + "would replace the number " + name +
                         " in the compiled program; choose another name\n");
     }

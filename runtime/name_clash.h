@@ -20,20 +20,35 @@
 // veskrun's own words (the stack check, the exit) are compiled before any
 // host file or program is read, so no name replaces them and none is
 // refused for their sake.
+//
+// The vesk words come from veskc's preprocessed text (vesk_declarations.h);
+// the host words from gforth itself, which reports every name a host file
+// defined, however it was made (runner.fs).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "forth_definitions.h"
 #include "vesk_declarations.h"
+
+// A word a host file defined: the file as shown in messages, the line of
+// its definition (0 where unknown) and the name.
+struct HostDefinition {
+  std::string file;
+  int line = 0;
+  std::string name;
+};
 
 // The words veskc's Forth text relies on, as they are written there.
 extern const char* const kReliedOnWords[];
 extern const size_t kReliedOnWordCount;
 
-// One line per refused name, "FILE:LINE: ...\n", in the order found.
+// The names no host file may define, blank-separated, for runner.fs (the
+// rule for names of digits only is its own as well).
+std::string refusedHostNames();
+
+// One line per refused name, "FILE:LINE: ...\n" ("FILE: ..." where the line
+// is unknown), in the order given.
 std::vector<std::string> veskNameClashes(const std::string& programName,
                                          const std::vector<VeskDeclaration>& words);
-std::vector<std::string> hostNameClashes(const std::string& fileName,
-                                         const std::vector<ForthDefinition>& definitions);
+std::vector<std::string> hostNameClashes(const std::vector<HostDefinition>& definitions);

@@ -11,17 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "anonymous_file.h"
 #include "child_process.h"
-#include "forth_definitions.h"
+#include "host_paths.h"
 #include "name_clash.h"
 #include "run_record.h"
-#include "scratch_folder.h"
 #include "vesk_declarations.h"
 
 namespace fs = std::filesystem;
@@ -38,25 +35,13 @@ VeskrunResult failWith(int status, const std::string& text) {
   return {status, 0};
 }
 
-// Reads a whole file of at most `limit` bytes; false when it cannot.
-bool readFile(const std::string& name, long limit, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.clear();
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (static_cast<long>(text.size()) > limit) return false;
-  }
-  return !in.bad();
-}
-
 bool isReadableFile(const std::string& name) {
   struct stat info{};
   return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(name.c_str(), R_OK) == 0;
 }
 
-bool onSearchPath(const char* program) {
+// The full name of `program` on the search path, empty when it is not there.
+std::string onSearchPath(const char* program) {
   const char* path = std::getenv("PATH");
   std::string list = path != nullptr ? path : "/usr/bin:/bin";
   size_t start = 0;
@@ -64,8 +49,9 @@ bool onSearchPath(const char* program) {
     size_t end = list.find(':', start);
     std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (dir.empty()) dir = ".";
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) return false;
+    std::string candidate = dir + "/" + program;
+    if (isReadableFile(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) return std::string();
     start = end + 1;
   }
 }
@@ -90,23 +76,30 @@ std::string formatSeconds(double seconds) {
   return text;
 }
 
+// The one line for a child that could not be started.
+VeskrunResult cannotStart(const std::string& name, const std::string& program, int error) {
+  return failWith(1, "veskrun: cannot start " + name + " (" + program + "): " + std::strerror(error) + "\n");
+}
+
 // Runs veskc with the options and `extra` before the program; its standard
-// output goes to `output`. Returns a result when veskrun must end.
+// output goes to `output`. False, with the result veskrun ends with, when
+// veskc did not succeed.
 bool runVeskc(const std::string& veskc, const RunOptions& options, const char* extra,
-              const std::string& output, VeskrunResult& result) {
+              const AnonymousFile& output, VeskrunResult& result) {
   ChildCommand command;
+  command.program = veskc;
   command.argv.push_back(veskc);
   if (extra != nullptr) command.argv.push_back(extra);
   for (const std::string& option : options.veskcOptions) command.argv.push_back(option);
   command.argv.push_back(options.program);
-  command.stdoutPath = output;
+  command.stdoutFd = output.fd();
   ChildOutcome outcome = runChild(command, 0);
-  if (outcome.stopSignal != 0) {
-    result = {128 + outcome.stopSignal, outcome.stopSignal};
+  if (outcome.endSignal != 0) {
+    result = {128 + outcome.endSignal, outcome.endSignal};
     return false;
   }
-  if (outcome.spawnError != 0) {
-    result = failWith(1, "veskrun: cannot start " + veskc + ": " + std::strerror(outcome.spawnError) + "\n");
+  if (outcome.startError != 0) {
+    result = cannotStart("veskc", veskc, outcome.startError);
     return false;
   }
   if (WIFSIGNALED(outcome.waitStatus)) {
@@ -132,42 +125,29 @@ VeskrunResult runVeskrun(const RunOptions& options) {
     return failWith(1, "veskrun: veskc not found beside veskrun (" + veskc + ")\n");
   if (!isReadableFile(host) || !isReadableFile(runner))
     return failWith(1, "veskrun: the host dialect is missing (" + share + ")\n");
-  if (!onSearchPath("gforth"))
-    return failWith(1, "veskrun: gforth not found; install the gforth package\n");
+  std::string gforthProgram = onSearchPath("gforth");
+  if (gforthProgram.empty()) return failWith(1, "veskrun: gforth not found; install the gforth package\n");
 
-  // gforth reads names that begin with - as options and looks relative
-  // names up on its own search path, so it gets absolute names.
-  std::vector<std::string> hostFiles;
-  std::map<std::string, std::string> hostNames;
-  std::vector<std::string> clashes;
-  for (const std::string& file : options.hostFiles) {
-    std::string text;
-    if (!isReadableFile(file) || !readFile(file, kLargestHostFile, text))
+  // gforth reads names that begin with - as options, looks relative names
+  // up on its own search path and fails on names over 255 bytes: it gets
+  // absolute names, or names through a folder's descriptor.
+  HostPaths hostPaths;
+  for (const std::string& file : options.hostFiles)
+    if (!isReadableFile(file) || !hostPaths.add(file))
       return failWith(1, "veskrun: cannot read the Forth file " + file + "\n");
-    std::error_code error;
-    std::string absolute = fs::absolute(file, error).string();
-    hostFiles.push_back(absolute);
-    hostNames.emplace(absolute, file);
-    for (std::string& clash : hostNameClashes(file, scanForthDefinitions(text)))
-      clashes.push_back(std::move(clash));
-  }
 
-  ScratchFolder scratch;
-  if (!scratch.make())
-    return failWith(1, std::string("veskrun: cannot make a scratch folder: ") + std::strerror(errno) + "\n");
-  std::string program = scratch.file("program.fs");
-  std::string preprocessed = scratch.file("program.i");
-  std::string record = scratch.file("record");
+  AnonymousFile program, preprocessed, record;
+  if (!program.make("program.fs") || !preprocessed.make("program.i") || !record.make("record"))
+    return failWith(1, std::string("veskrun: cannot make a file in memory: ") + std::strerror(errno) + "\n");
 
   VeskrunResult result;
   if (!runVeskc(veskc, options, nullptr, program, result)) return result;
   if (!runVeskc(veskc, options, "/E", preprocessed, result)) return result;
   std::string text;
-  if (!readFile(preprocessed, 1L << 30, text))
+  if (!preprocessed.read(kLargestPreprocessed, text))
     return failWith(1, "veskrun: cannot read veskc's preprocessed text\n");
   std::vector<VeskDeclaration> words = scanDeclarations(text);
-  std::vector<std::string> veskClashes = veskNameClashes(options.program, words);
-  clashes.insert(clashes.begin(), veskClashes.begin(), veskClashes.end());
+  std::vector<std::string> clashes = veskNameClashes(options.program, words);
   if (!clashes.empty()) {
     for (const std::string& clash : clashes) say(clash);
     return {1, 0};
@@ -176,22 +156,31 @@ VeskrunResult runVeskrun(const RunOptions& options) {
   long dataKiB = options.maxDepth * kDataStackBytesPerCall / 1024 + 1024;
   long returnKiB = options.maxDepth * kReturnStackBytesPerCall / 1024 + 256;
   ChildCommand gforth;
+  gforth.program = gforthProgram;
   gforth.argv = {"gforth", "-d", std::to_string(dataKiB) + "k", "-r", std::to_string(returnKiB) + "k",
-                 "--", host, runner, "-e", "veskrun-start", record,
-                 std::to_string(options.maxDepth), options.trace ? "1" : "0", program};
-  gforth.argv.insert(gforth.argv.end(), hostFiles.begin(), hostFiles.end());
+                 "--", host, runner, "-e", "veskrun-start", record.path(),
+                 std::to_string(options.maxDepth), options.trace ? "1" : "0", refusedHostNames(),
+                 program.path()};
+  gforth.argv.insert(gforth.argv.end(), hostPaths.names().begin(), hostPaths.names().end());
   gforth.stdinFromNull = true;
+  gforth.passedFds = {program.fd(), record.fd()};
+  gforth.passedFds.insert(gforth.passedFds.end(), hostPaths.fds().begin(), hostPaths.fds().end());
+  // runner.fs ends a run on SIGUSR1 through its CATCH, and gforth's exit
+  // then writes out the output it holds.
+  gforth.politeStop = SIGUSR1;
   ChildOutcome outcome = runChild(gforth, options.timeoutSeconds);
-  if (outcome.stopSignal != 0) return {128 + outcome.stopSignal, outcome.stopSignal};
-  if (outcome.spawnError != 0)
-    return failWith(1, std::string("veskrun: cannot start gforth: ") + std::strerror(outcome.spawnError) + "\n");
+  if (outcome.endSignal != 0) return {128 + outcome.endSignal, outcome.endSignal};
+  if (outcome.startError != 0) return cannotStart("gforth", gforthProgram, outcome.startError);
   if (outcome.timedOut)
     return failWith(2, options.program + ": stopped after the time limit of " +
                            formatSeconds(options.timeoutSeconds) + " s\n");
+  if (outcome.stoppedBy != 0)
+    return failWith(2, "veskrun: gforth stopped on " + describeSignal(outcome.stoppedBy) +
+                           ", as a program does that uses the terminal from the background; it was ended\n");
 
   std::string recordText;
   RunRecord runRecord;
-  if (readFile(record, 1L << 20, recordText)) runRecord = parseRunRecord(recordText);
+  if (record.read(kLargestRecord, recordText)) runRecord = parseRunRecord(recordText);
   if (!recordComplete(runRecord)) {
     int status = outcome.waitStatus;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) return {128 + SIGPIPE, SIGPIPE};
@@ -200,7 +189,7 @@ VeskrunResult runVeskrun(const RunOptions& options) {
     return failWith(2, "veskrun: gforth ended (exit status " + std::to_string(WEXITSTATUS(status)) +
                            ") before the run was done\n");
   }
-  RunVerdict verdict = judgeRun(runRecord, options.program, words, hostNames);
+  RunVerdict verdict = judgeRun(runRecord, options.program, words, hostPaths.shown());
   if (verdict.brokenPipe) return {verdict.status, SIGPIPE};
   say(verdict.message);
   return {verdict.status, 0};

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,29 @@ namespace {
 
 // A standard stream that is closed gets /dev/null, so that no file veskrun
 // or gforth opens takes its number and receives the program's output.
-void openClosedStandardStreams() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
+// Returns true when standard output was closed: everything veskrun would
+// print there is lost, a write error as every tool reports it.
+bool openClosedStandardStreams() {
+  bool outputClosed = false;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      outputClosed = outputClosed || fd == STDOUT_FILENO;
+      open("/dev/null", O_RDWR);
+    }
+  }
+  return outputClosed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  openClosedStandardStreams();
-  blockRunSignals();
+  bool outputClosed = openClosedStandardStreams();
+  blockEndingSignals();
   ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (outputClosed && (parsed.run || !parsed.out.empty())) {
+    std::fprintf(stderr, "veskrun: write error on standard output: %s\n", std::strerror(EBADF));
+    return 1;
+  }
   if (!parsed.run) {
     std::fputs(parsed.out.c_str(), stdout);
     std::fputs(parsed.err.c_str(), stderr);
@@ -36,7 +49,7 @@ int main(int argc, char** argv) {
     return parsed.status;
   }
   VeskrunResult result = runVeskrun(*parsed.run);
-  if (result.endSignal == 0) result.endSignal = takePendingStop();
+  if (result.endSignal == 0) result.endSignal = takePendingEnd();
   if (result.endSignal != 0) endBySignal(result.endSignal);
   return result.status;
 }

@@ -1,42 +1,16 @@
-// veskrun's readers in process: the definitions found in host files (and the
-// names hidden in comments and strings), the declarations found in
-// preprocessed vesk text, the refusals, and the messages made of run records.
+// veskrun's readers in process: the declarations found in preprocessed vesk
+// text, the refusals, the names shown for gforth's file names, and the
+// messages made of run records.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "forth_definitions.h"
 #include "name_clash.h"
 #include "run_record.h"
 #include "vesk_declarations.h"
 
 namespace {
-
-std::string listed(const std::vector<ForthDefinition>& definitions) {
-  std::string text;
-  for (const ForthDefinition& d : definitions) text += d.name + "@" + std::to_string(d.line) + " ";
-  return text;
-}
-
-TEST(ForthDefinitions, FindsDefiningWordsAndSkipsCommentsAndStrings) {
-  struct Case {
-    const char* text;
-    const char* found;
-  } cases[] = {
-      {": a 1 ;\n: b 2 ;", "a@1 b@2 "},
-      {"CREATE t 1 , VARIABLE v\n2variable w constant k Value x DEFER d", "t@1 v@1 w@2 k@2 x@2 d@2 "},
-      {"\\ : no\n( : no ) : yes ;", "yes@2 "},
-      {"// : no\n/* : no\n : no */ : yes ;", "yes@3 "},
-      {": s .\" : no\" s\" : no\" abort\" : no\" ;", "s@1 "},
-      {": p ['] : drop ' : drop [char] : drop postpone : ;", "p@1 "},
-      {".( : no ) : yes ;", "yes@1 "},
-      {"(\n\n: no )\n: yes", "yes@4 "},
-      {":", ""},
-      {"synonym new old alias twin buffer: buf", "new@1 twin@1 buf@1 "},
-  };
-  for (const Case& c : cases) EXPECT_EQ(listed(scanForthDefinitions(c.text)), c.found) << c.text;
-}
 
 TEST(VeskDeclarations, NamesLinesAndBodies) {
   std::vector<VeskDeclaration> words = scanDeclarations(
@@ -65,16 +39,44 @@ TEST(NameClash, RefusesReliedOnWordsInAnyCaseAndCasePairs) {
             "p.vesk:4: the word 'FOO' is the word 'foo' of line 3 to Forth, which ignores letter "
             "case; choose another name\n");
 
-  std::vector<std::string> host =
-      hostNameClashes("w.fs", scanForthDefinitions(": depth 1 ;\n: r> ;\n: Show ;\n: 007 ;\n: main ;"));
-  ASSERT_EQ(host.size(), 3u);
+  std::vector<std::string> host = hostNameClashes({{"w.fs", 1, "depth"},
+                                                   {"w.fs", 2, "r>"},
+                                                   {"w.fs", 3, "Show"},
+                                                   {"w.fs", 4, "007"},
+                                                   {"w.fs", 0, "SWAP"},
+                                                   {"w.fs", 5, "main"}});
+  ASSERT_EQ(host.size(), 4u);
   EXPECT_NE(host[0].find("w.fs:2: the host word 'r>' would replace the Forth word R>"), std::string::npos);
   EXPECT_NE(host[1].find("w.fs:3: the host word 'Show' would never be called"), std::string::npos);
   EXPECT_NE(host[2].find("w.fs:4: the host word '007' would replace the number 007"), std::string::npos);
+  EXPECT_NE(host[3].find("w.fs: the host word 'SWAP' would replace the Forth word SWAP"), std::string::npos);
+
+  // runner.fs is given every relied-on word and SHOW.
+  std::string refused = " " + refusedHostNames() + " ";
+  for (const char* word : {"DUP", "ROLL", "2DROP", "R>", "^", ":", "/*", "SHOW"})
+    EXPECT_NE(refused.find(std::string(" ") + word + " "), std::string::npos) << word;
+}
+
+TEST(ShownNames, HostFilesByTheirGivenNamesAndFoldersByTheirRealPaths) {
+  ShownNames names;
+  names.addFile("/abs/w.fs", "w.fs");
+  names.addFile("/dev/fd/5/deep/x.fs", "../long/deep/x.fs");
+  names.addFolder("/dev/fd/5/", "/very/long/");
+  names.addFile("/odd/a\nb.fs", "a\nb.fs");
+  EXPECT_EQ(names.show("/abs/w.fs"), "w.fs");
+  EXPECT_EQ(names.show("/dev/fd/5/deep/x.fs"), "../long/deep/x.fs");
+  EXPECT_EQ(names.show("/dev/fd/5/deep/inner.fs"), "/very/long/deep/inner.fs");
+  EXPECT_EQ(names.show("/odd/a?b.fs"), "a\nb.fs");  // as the record writes it
+  EXPECT_EQ(names.show("/elsewhere.fs"), "/elsewhere.fs");
+  EXPECT_EQ(names.rank("/dev/fd/5/deep/x.fs"), 1u);
+  EXPECT_EQ(names.rank("/elsewhere.fs"), 3u);
 }
 
 TEST(RunRecord, MessagesNameTheVeskWordAndLine) {
   std::vector<VeskDeclaration> words = scanDeclarations("void main() { }\n\nint fact(I n, R r) { }\n");
+  ShownNames names;
+  names.addFile("/abs/w.fs", "w.fs");
+  names.addFile("/abs/v.fs", "v.fs");
   struct Case {
     const char* record;
     int status;
@@ -83,10 +85,17 @@ TEST(RunRecord, MessagesNameTheVeskWordAndLine) {
       {"done\n", 0, ""},
       {"failure run\ncode -10\ntext Division by zero\nword fact\ndepth 3\ndone\n", 2,
        "p.vesk:3: in word 'fact': division by zero\n"},
-      {"failure run\ncode -2051\ntext recursion deeper than the limit\nword fact\ndepth 9\ndone\n", 2,
+      // What happened is told by the code and the cause, not the text.
+      {"failure run\ncode -2051\ncause limit\ntext anything\nword fact\ndepth 9\ndone\n", 2,
        "p.vesk:3: recursion deeper than 9 calls in word 'fact'\n"},
+      {"failure run\ncode -2051\ntext recursion deeper than the limit\nword fact\ndepth 9\ndone\n", 2,
+       "p.vesk:3: in word 'fact': recursion deeper than the limit\n"},
       {"failure run\ncode -3\ntext Stack overflow\nword fact\ndepth 70\ndone\n", 2,
        "p.vesk:3: in word 'fact': stack overflow at a depth of 70 calls\n"},
+      {"failure run\ncode -5\ntext Pila de retorno llena\nword fact\ndepth 70\ndone\n", 2,
+       "p.vesk:3: in word 'fact': pila de retorno llena at a depth of 70 calls\n"},
+      {"failure run\ncode -9\ntext stack overflow\nword fact\ndepth 70\ndone\n", 2,
+       "p.vesk:3: in word 'fact': stack overflow\n"},
       {"failure run\ncode -2\ntext Table is Full\nword main\ndone\n", 2,
        "p.vesk:1: in word 'main': Table is Full\n"},
       {"failure run\ncode -77\nword gone\ndone\n", 2, "p.vesk: in word 'gone': Forth error -77\n"},
@@ -105,19 +114,34 @@ TEST(RunRecord, MessagesNameTheVeskWordAndLine) {
       {"failure no-main\ndone\n", 2, "p.vesk: the program has no word main\n"},
       {"failure output\ncode -540\ndone\n", 2,
        "p.vesk: write error on standard output: no space left on device\n"},
+      // Refused host words: one line each, in the order of the files and
+      // their lines.
+      {"clash-file /abs/v.fs\nclash-line 4\nclash-name DUP\nclash-file /abs/w.fs\nclash-line 9\n"
+       "clash-name 12\nclash-file /abs/w.fs\nclash-line 3\nclash-name show\nfailure clash\ndone\n",
+       1,
+       "w.fs:3: the host word 'show' would never be called: the built-in show comes first\n"
+       "w.fs:9: the host word '12' would replace the number 12 in the compiled program; choose "
+       "another name\n"
+       "v.fs:4: the host word 'DUP' would replace the Forth word DUP, which the compiled program uses "
+       "(Forth ignores letter case); choose another name\n"},
   };
   for (const Case& c : cases) {
     RunRecord record = parseRunRecord(c.record);
     EXPECT_TRUE(recordComplete(record));
-    RunVerdict verdict = judgeRun(record, "p.vesk", words, {{"/abs/w.fs", "w.fs"}});
+    RunVerdict verdict = judgeRun(record, "p.vesk", words, names);
     EXPECT_EQ(verdict.status, c.status) << c.record;
     EXPECT_EQ(verdict.message, c.message) << c.record;
   }
-  RunVerdict pipe = judgeRun(parseRunRecord("failure run\ntext Write to broken pipe\ndone\n"), "p.vesk",
-                             words, {});
-  EXPECT_TRUE(pipe.brokenPipe);
-  EXPECT_EQ(pipe.message, "");
+  for (const char* pipe : {"failure run\ncode -2049\ncause pipe\ntext Write to broken pipe\ndone\n",
+                           "failure output\ncode -544\ncause pipe\ndone\n"}) {
+    RunVerdict verdict = judgeRun(parseRunRecord(pipe), "p.vesk", words, names);
+    EXPECT_TRUE(verdict.brokenPipe) << pipe;
+    EXPECT_EQ(verdict.status, 141) << pipe;
+    EXPECT_EQ(verdict.message, "") << pipe;
+  }
   EXPECT_FALSE(recordComplete(parseRunRecord("failure run\ncode -10\n")));
+  EXPECT_EQ(parseRunRecord("a 1\na 2\nb\n").field("a"), "1");
+  EXPECT_EQ(parseRunRecord("a 1\na 2\nb\n").field("b"), "");
 }
 
 }  // namespace
