@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   names.addFile("/abs/host.fs", "host.fs");
   names.addFolder("/dev/fd/5/", "/long/");
   RunVerdict verdict = judgeRun(record, "prog.vesk", words, names);
-  fuzzExpect(verdict.status == 0 || verdict.status == 1 || verdict.status == 2 || verdict.brokenPipe,
+  fuzzExpect(verdict.endSignal != 0 ? verdict.status == 128 + verdict.endSignal
+                                    : verdict.status == 0 || verdict.status == 1 || verdict.status == 2,
              "a known status");
-  fuzzExpect(verdict.message.empty() == (verdict.status == 0 || verdict.brokenPipe),
+  fuzzExpect(verdict.message.empty() == (verdict.status == 0 || verdict.endSignal != 0),
              "a message exactly for a failure");
   if (!verdict.message.empty()) fuzzExpect(verdict.message.back() == '\n', "a message ends its line");
   return 0;

@@ -1,10 +1,13 @@
 // Starting, waiting for and stopping veskrun's children; see child_process.h.
 #include "child_process.h"
 
+#include "job_control.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,8 +92,9 @@ int stopChild(pid_t pid, int polite) {
 // The child's side of runChild, between fork and exec: only calls that are
 // safe there. Reports a failure's errno through `report` and ends.
 [[noreturn]] void becomeChild(const ChildCommand& command, char* const* argv,
-                              const sigset_t& defaults, pid_t parent, int report) {
+                              const sigset_t& defaults, pid_t parent, int terminal, int report) {
   setpgid(0, 0);
+  if (terminal >= 0) handTerminal(terminal, getpid());
   // Ends with veskrun, however veskrun ends; if veskrun is gone already,
   // the kernel will never send it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -127,6 +131,9 @@ void blockEndingSignals() {
   sigaddset(&gWatched, SIGCHLD);
   sigaddset(&gChildDefaults, SIGPIPE);
   sigaddset(&gChildDefaults, SIGCHLD);
+  // SIGCONT is blocked too, only to be seen (job_control.h).
+  sigset_t blocked = gWatched;
+  sigaddset(&blocked, SIGCONT);
   // A blocked signal at its default action is still queued, but a handler
   // makes sure SIGCHLD is never discarded.
   struct sigaction child{};
@@ -134,49 +141,15 @@ void blockEndingSignals() {
   sigemptyset(&child.sa_mask);
   sigaction(SIGCHLD, &child, nullptr);
   signal(SIGPIPE, SIG_IGN);
-  sigprocmask(SIG_BLOCK, &gWatched, nullptr);
+  sigprocmask(SIG_BLOCK, &blocked, nullptr);
 }
 
-ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
+namespace {
+
+// Waits for a started child; see the table in child_process.h.
+ChildOutcome waitForChild(pid_t pid, const ChildCommand& command, double timeoutSeconds,
+                          int& terminal) {
   ChildOutcome outcome;
-  if (int ending = takePendingEnd()) {
-    outcome.endSignal = ending;
-    return outcome;
-  }
-  std::vector<char*> argv;
-  for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  // The polite stop signal always reaches the child at its default action
-  // or the child's own handler, even where veskrun's was ignored.
-  sigset_t defaults = gChildDefaults;
-  if (command.politeStop != 0) sigaddset(&defaults, command.politeStop);
-
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    outcome.startError = errno;
-    return outcome;
-  }
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) becomeChild(command, argv.data(), defaults, parent, report[1]);
-  close(report[1]);
-  if (pid < 0) {
-    outcome.startError = errno;
-    close(report[0]);
-    return outcome;
-  }
-  setpgid(pid, pid);  // also here, so the group exists before any kill(-pid)
-  int error = 0;
-  ssize_t got;
-  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof error) && error != 0) {
-    killAndReap(pid);
-    outcome.startError = error;
-    return outcome;
-  }
-
   const bool limited = timeoutSeconds > 0;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -185,6 +158,7 @@ ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG | WUNTRACED);
     if (done == pid && WIFSTOPPED(status)) {
+      if (isJobControlStop(WSTOPSIG(status)) && followStop(WSTOPSIG(status), terminal, pid)) continue;
       outcome.stoppedBy = WSTOPSIG(status);
       outcome.waitStatus = killAndReap(pid);
       return outcome;
@@ -212,6 +186,56 @@ ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
       return outcome;
     }
   }
+}
+
+}  // namespace
+
+ChildOutcome runChild(const ChildCommand& command, double timeoutSeconds) {
+  ChildOutcome outcome;
+  if (int ending = takePendingEnd()) {
+    outcome.endSignal = ending;
+    return outcome;
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  // The polite stop signal always reaches the child at its default action
+  // or the child's own handler, even where veskrun's was ignored.
+  sigset_t defaults = gChildDefaults;
+  if (command.politeStop != 0) sigaddset(&defaults, command.politeStop);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    outcome.startError = errno;
+    return outcome;
+  }
+  int terminal = foregroundTerminal();
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) becomeChild(command, argv.data(), defaults, parent, terminal, report[1]);
+  close(report[1]);
+  if (pid < 0) {
+    outcome.startError = errno;
+    close(report[0]);
+    return outcome;
+  }
+  // Also here, so the group exists before any kill(-pid) and has the
+  // terminal before the child can write.
+  setpgid(pid, pid);
+  if (terminal >= 0) handTerminal(terminal, pid);
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof error) && error != 0) {
+    outcome.startError = error;
+    killAndReap(pid);
+  } else {
+    outcome = waitForChild(pid, command, timeoutSeconds, terminal);
+  }
+  if (terminal >= 0 && tcgetpgrp(terminal) == pid) handTerminal(terminal, getpgrp());
+  return outcome;
 }
 
 int takePendingEnd() {

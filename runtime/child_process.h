@@ -1,5 +1,6 @@
 // Child processes of veskrun (veskc and gforth). Each starts in a process
-// group of its own, with an empty signal mask and the ending signals at
+// group of its own (the terminal's foreground while veskrun is that:
+// job_control.h), with an empty signal mask and the ending signals at
 // their default action, and is waited for while veskrun's ending signals
 // and a time limit are watched, so that nothing veskrun meets can leave one
 // running:
@@ -10,9 +11,10 @@
 // | an ending signal reaches veskrun     | the child is stopped (below); the signal  |
 // |                                      | is in `endSignal`                         |
 // | the time limit passes                | the same; `timedOut` is set               |
-// | the child is stopped (SIGTTOU when   | its group gets SIGKILL and is reaped; the |
-// | it touched the terminal from the     | stop signal is in `stoppedBy`             |
-// | background, SIGSTOP ...)             |                                           |
+// | the child is stopped for job control | veskrun stops too and continues it when   |
+// | (SIGTSTP, SIGTTIN, SIGTTOU)          | continued itself (job_control.h)          |
+// | the child is stopped otherwise       | its group gets SIGKILL and is reaped; the |
+// | (SIGSTOP), or veskrun cannot stop    | stop signal is in `stoppedBy`             |
 // | veskrun itself ends without a word   | the kernel sends the child SIGKILL        |
 // | (SIGKILL, a crash)                   | (PR_SET_PDEATHSIG, set before the exec)   |
 //

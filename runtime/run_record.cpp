@@ -2,6 +2,7 @@
 #include "run_record.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -142,8 +143,9 @@ RunVerdict judgeRun(const RunRecord& record, const std::string& programName,
   long code = codeOf(record);
 
   if ((failure == "run" || failure == "output") && cause == "pipe") {
-    verdict.brokenPipe = true;
-    verdict.status = 128 + 13;
+    verdict.endSignal = SIGPIPE;
+  } else if (cause == "interrupt") {
+    verdict.endSignal = SIGINT;
   } else if (failure == "clash") {
     verdict.status = 1;
     verdict.message = clashMessages(record, names);
@@ -180,5 +182,6 @@ RunVerdict judgeRun(const RunRecord& record, const std::string& programName,
   } else {
     verdict.message = programName + ": the run failed (" + failure + ")\n";
   }
+  if (verdict.endSignal != 0) verdict.status = 128 + verdict.endSignal;
   return verdict;
 }

@@ -13,6 +13,8 @@
 // | run, code -3 or -5 (stack or     | P:L: in word 'W': stack overflow at a depth of  | 2      |
 // | return stack overflow)           | N calls                                         |        |
 // | run or output, cause pipe        | none: veskrun ends by SIGPIPE                   | 141    |
+// | cause interrupt (gforth took     | none: veskrun ends by SIGINT                    | 130    |
+// | Ctrl+C as its code -28)          |                                                 |        |
 // | run, anything else               | P:L: in word 'W': MESSAGE                       | 2      |
 // | load-program, code -13           | P:L: in word 'W': undefined word 'X': no host   | 2      |
 // | (undefined word)                 | file defines it                                 |        |
@@ -31,7 +33,6 @@
 // its first letter in lower case (the system's text for an error number).
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,7 +74,7 @@ class ShownNames {
 
 struct RunVerdict {
   int status = 0;
-  bool brokenPipe = false;
+  int endSignal = 0;    // not 0: veskrun ends by this signal, with no message
   std::string message;  // one or more lines, or empty
 };
 

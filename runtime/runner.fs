@@ -30,7 +30,8 @@
 \               ends with "done".
 \   code        the THROW code
 \   cause       limit (the recursion limit), pipe (standard output is a
-\               closed pipe) or stopped (veskrun asked the run to end)
+\               closed pipe), interrupt (Ctrl+C, which gforth throws as
+\               -28) or stopped (veskrun asked the run to end)
 \   text        gforth's message for the code, where it has one
 \   word        the vesk word running (run) or being compiled (load-program)
 \   depth       the depth of vesk calls when the run failed
@@ -82,6 +83,7 @@ variable trace  0 trace !
 : record-cause ( code -- )
   dup vesk-too-deep = if drop s" limit" s" cause" record-line exit then
   dup stop-request = if drop s" stopped" s" cause" record-line exit then
+  dup -28 = if drop s" interrupt" s" cause" record-line exit then
   dup broken-pipe-error = swap pipe-error = or if s" pipe" s" cause" record-line then ;
 
 : record-code ( code -- )
@@ -90,12 +92,17 @@ variable trace  0 trace !
   error-text dup if s" text" record-line else 2drop then ;
 
 \ Where loading stopped: the innermost of gforth's error frames, which
-\ come out of error> outermost first.
+\ come out of error> outermost first. The lexeme lies in the input buffer
+\ of a file that is closed by now, whose memory the record's first write
+\ may take over: it is copied before anything is written.
 variable innermost
+create lexeme 256 chars allot
+: keep-lexeme ( addr u -- addr' u' ) 255 min  tuck lexeme swap cmove  lexeme swap ;
 : record-place ( -- )
   error-stack @ dup 1- innermost ! 0 ?do
     error> ( line-addr line-u lexeme-addr lexeme-u line# file-addr file-u )
     i innermost @ = if
+      2>r >r keep-lexeme r> 2r>
       s" file" record-line  s" line" record-number  s" lexeme" record-line  2drop
     else
       2drop drop 2drop 2drop
@@ -103,7 +110,7 @@ variable innermost
   loop ;
 
 : show-error ( code -- ) \ gforth's own report, with --trace
-  dup stop-request <> trace @ and if DoError else drop then ;
+  dup stop-request <> over -28 <> and trace @ and if DoError else drop then ;
 
 \ The names no host file may define, as words of a list of their own, whose
 \ search ignores letter case as gforth's does.
@@ -167,7 +174,7 @@ variable clashes  0 clashes !
   2dup loading 2!  here mark !
   vesk-host ['] included catch ?dup if
     state off  dup >r
-    s" load-host" s" failure" record-line  r@ record-code  record-place
+    record-place  s" load-host" s" failure" record-line  r@ record-code
     r> show-error  failed
   then
   check-host-names ;
@@ -181,9 +188,9 @@ variable clashes  0 clashes !
 : load-program ( -- )
   vesk-program program-file 2@ ['] included catch ?dup if
     state off  dup >r
-    s" load-program" s" failure" record-line  r@ record-code
+    record-place  s" load-program" s" failure" record-line  r@ record-code
     vesk-compiling count dup if s" word" record-line else 2drop then
-    record-place  r> show-error  failed
+    r> show-error  failed
   then ;
 
 : record-running ( code -- )

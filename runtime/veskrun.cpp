@@ -76,6 +76,18 @@ std::string formatSeconds(double seconds) {
   return text;
 }
 
+// Signals that a terminal sends its foreground (which a child is while it
+// runs there: job_control.h) or that a child's group may get from outside:
+// a child that ended by one ends veskrun the same way. gforth ends by
+// SIGHUP, SIGQUIT or SIGTERM through a handler of its own that exits with
+// 128 + the signal's number.
+int passedOnSignal(int waitStatus) {
+  int signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus)
+               : WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) > 128 ? WEXITSTATUS(waitStatus) - 128
+                                                                       : 0;
+  return signal == SIGINT || signal == SIGQUIT || signal == SIGHUP || signal == SIGTERM ? signal : 0;
+}
+
 // The one line for a child that could not be started.
 VeskrunResult cannotStart(const std::string& name, const std::string& program, int error) {
   return failWith(1, "veskrun: cannot start " + name + " (" + program + "): " + std::strerror(error) + "\n");
@@ -100,6 +112,10 @@ bool runVeskc(const std::string& veskc, const RunOptions& options, const char* e
   }
   if (outcome.startError != 0) {
     result = cannotStart("veskc", veskc, outcome.startError);
+    return false;
+  }
+  if (int signal = passedOnSignal(outcome.waitStatus)) {
+    result = {128 + signal, signal};
     return false;
   }
   if (WIFSIGNALED(outcome.waitStatus)) {
@@ -184,13 +200,14 @@ VeskrunResult runVeskrun(const RunOptions& options) {
   if (!recordComplete(runRecord)) {
     int status = outcome.waitStatus;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) return {128 + SIGPIPE, SIGPIPE};
+    if (int signal = passedOnSignal(status)) return {128 + signal, signal};
     if (WIFSIGNALED(status))
       return failWith(2, "veskrun: gforth ended by " + describeSignal(WTERMSIG(status)) + "\n");
     return failWith(2, "veskrun: gforth ended (exit status " + std::to_string(WEXITSTATUS(status)) +
                            ") before the run was done\n");
   }
   RunVerdict verdict = judgeRun(runRecord, options.program, words, hostPaths.shown());
-  if (verdict.brokenPipe) return {verdict.status, SIGPIPE};
+  if (verdict.endSignal != 0) return {verdict.status, verdict.endSignal};
   say(verdict.message);
   return {verdict.status, 0};
 }

@@ -6,9 +6,12 @@
 # Forth file with its extern words); every whole program of the vesk(7)
 # manual page runs too. Then the failures: a compile error, a Forth error,
 # a host word that leaves the stack unbalanced, missing or refused
-# arguments; and names that a shell would take apart. stops: closed pipes,
-# signals and time limits; depth: the recursion limit; names: refused names
-# and host files in standard Forth. Exits 77 (skipped) without gforth.
+# arguments; names that a shell would take apart; long paths; a closed
+# standard output; a veskc that cannot be started. stops: closed pipes,
+# signals (every one that ends veskrun, SIGKILL included) and time limits,
+# a gforth stopped by the terminal; depth: the recursion limit; names:
+# refused names, however a host file defines them, and host files in
+# standard Forth. Exits 77 (skipped) without gforth.
 set -u
 bin=$1
 src=$2
@@ -19,8 +22,9 @@ command -v gforth >/dev/null 2>&1 || { echo "gforth is not installed: skipped"; 
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# veskrun's scratch folders go to a folder of this run's own, so the check
-# that none stays behind does not see those of a test running beside it.
+# Anything veskrun might leave in TMPDIR would land in a folder of this
+# run's own, so the check that nothing stays behind does not see the files
+# of a test running beside it.
 export TMPDIR="$work/tmp"
 mkdir "$TMPDIR"
 
@@ -171,23 +175,80 @@ out=$(cd "$odd" && "$veskrun" "p \$x;.vesk" "-w \`id\`.fs" 2>&1) || true
 [ "$out" = "6 " ] || fail "odd relative names: '$out'"
 [ ! -e pwned ] && [ ! -e "$odd/pwned" ] || fail "a name was run by the shell"
 
-# Nothing of veskrun's scratch files stays behind.
-leftover=$(find "$TMPDIR" -maxdepth 1 -name 'veskrun.*' 2>/dev/null | head -1)
-[ -z "$leftover" ] || fail "scratch directory left behind: $leftover"
+# A closed standard output is a write error, as for every tool: nothing
+# runs, exit 1.
+status=0
+"$veskrun" "$work/five.vesk" >&- 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail ">&-: status $status"
+[ "$(cat "$work/err")" = "veskrun: write error on standard output: Bad file descriptor" ] ||
+  fail ">&-: $(cat "$work/err")"
+status=0
+"$veskrun" --version >&- 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && grep -q "write error on standard output" "$work/err" || fail "--version >&-: status $status"
+
+# Long paths: a host file at a path over 255 bytes (which gforth cannot
+# open by name), including files beside it and above it; a host file whose
+# own name is 250 bytes; a TMPDIR of 238 characters.
+deep=$work
+while [ ${#deep} -lt 300 ]; do deep=$deep/folder-with-a-long-name-$((${#deep} % 7)); done
+mkdir -p "$deep/words"
+printf 'include ./beside.fs\ninclude ../above.fs\n: six ( -- r ) beside above + ;\n' >"$deep/words/host.fs"
+printf ': beside ( -- x ) 2 ;\n' >"$deep/words/beside.fs"
+printf ': above ( -- x ) 4 ;\n' >"$deep/above.fs"
+printf 'extern void show(I x);\nextern int six(R r);\nvoid main() { show(six()); }\n' >"$work/six.vesk"
+expect_run "host file at a path of ${#deep} bytes" 6 "$work/six.vesk" "$deep/words/host.fs"
+out=$(cd "$deep" && "$veskrun" "$work/six.vesk" words/host.fs 2>&1) || true
+[ "$out" = "6 " ] || fail "long path, relative name: '$out'"
+printf ': six ( -- r ) nosuchword ;\n' >"$deep/words/broken.fs"
+expect_status 2 "error in a host file at a long path" "$deep/words/broken.fs:1: undefined word 'nosuchword'" \
+  "$work/six.vesk" "$deep/words/broken.fs"
+printf ': six ( -- r ) 6 ;\n' >"$work/$(printf 'n%.0s' $(seq 247)).fs"
+expect_run "host file of a 250-byte name" 6 "$work/six.vesk" "$work/$(printf 'n%.0s' $(seq 247)).fs"
+long_tmp=$work/tmp/$(printf 't%.0s' $(seq $((237 - ${#work} - 4))))
+mkdir -p "$long_tmp"
+out=$(TMPDIR=$long_tmp "$veskrun" "$work/six.vesk" "$deep/words/host.fs" 2>&1) || true
+[ ${#long_tmp} -eq 238 ] && [ "$out" = "6 " ] || fail "TMPDIR of ${#long_tmp} characters: '$out'"
+rmdir "$long_tmp"
+
+# A veskc that cannot be started (an executable of another machine, as
+# an arm64 veskc under qemu where no binfmt entry runs it): one line naming
+# it and the reason, exit 1. veskrun runs from a copy of its installed
+# layout (under an emulator, the copy runs through the emulator too).
+real=$veskrun emulator=()
+if [ -f "$bin/../libexec/veskrun" ]; then
+  real=$bin/../libexec/veskrun
+  emulator=("$(sed -n "s/^exec '\([^']*\)'.*/\1/p" "$veskrun")")
+fi
+mkdir -p "$work/layout/bin" "$work/layout/share/tarnwick"
+cp "$real" "$work/layout/bin/veskrun"
+cp "$(dirname "$real")/../share/tarnwick/"*.fs "$work/layout/share/tarnwick/"
+printf '\177ELF but not a program\n' >"$work/layout/bin/veskc"
+chmod +x "$work/layout/bin/veskc"
+status=0
+${emulator[@]+"${emulator[@]}"} "$work/layout/bin/veskrun" "$work/five.vesk" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "veskc that cannot start: status $status"
+[ "$(cat "$work/err")" = "veskrun: cannot start veskc ($work/layout/bin/veskc): Exec format error" ] ||
+  fail "veskc that cannot start: '$(cat "$work/err")'"
+
+# Nothing of a run stays behind in TMPDIR.
+leftover=$(ls -A "$TMPDIR")
+[ -z "$leftover" ] || fail "files left behind in TMPDIR: $leftover"
 }
 
 # Pipes, signals and time limits, with real processes: each case must end
-# within its bound and leave no gforth of its own and no scratch folder.
-# A host word that prints forever stands for a program that never ends.
+# within its bound and leave no gforth of its own (gforth is told by the
+# host file's name, which only this run's gforth holds) and nothing in
+# TMPDIR. A host word that prints forever stands for a program that never
+# ends.
 millis() { date +%s%3N; }
 leftovers() {
   local name=$1
   sleep 0.2
-  if pgrep -f "$TMPDIR/veskrun" >/dev/null; then
+  if pgrep -f "$work/forever.fs" >/dev/null; then
     fail "$name: a gforth of the run is still running"
-    for pid in $(pgrep -f "$TMPDIR/veskrun"); do kill -KILL "$pid"; done
+    for pid in $(pgrep -f "$work/forever.fs"); do kill -KILL "$pid"; done
   fi
-  [ -z "$(ls -A "$TMPDIR")" ] || fail "$name: scratch folder left behind: $(ls "$TMPDIR")"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "$name: left behind in TMPDIR: $(ls "$TMPDIR")"
 }
 stops() {
 printf 'extern void forever();\nvoid main() { forever(); }\n' >"$work/forever.vesk"
@@ -228,13 +289,73 @@ for signal in INT TERM HUP; do
   leftovers "SIG$signal"
 done
 
-# --timeout: a run-time failure with its reason.
+# Every other signal that ends veskrun ends gforth too, SIGKILL included
+# (which no handler sees): the command substitution returns at once, and
+# what the program printed before stays (but after SIGKILL, which gives
+# gforth no time to write it out).
+for signal in KILL QUIT USR1 USR2 ALRM RTMIN; do
+  start=$(millis)
+  status=0
+  out=$(timeout --preserve-status -s "$signal" 1 "$veskrun" "${run[@]}" 2>"$work/err") || status=$?
+  elapsed=$(($(millis) - start))
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "SIG$signal: status $status, expected $expected"
+  [ "$elapsed" -lt 3000 ] || fail "SIG$signal: took $elapsed ms to end"
+  [ "$signal" = KILL ] || [ "${out#1 1 }" != "$out" ] || fail "SIG$signal: the output was lost: '$out'"
+  leftovers "SIG$signal"
+done
+
+# --timeout: a run-time failure with its reason; the output printed before
+# the limit is kept, also in a file.
 start=$(millis)
 expect_status 2 "--timeout" "forever.vesk: stopped after the time limit of 0.5 s" \
   --timeout 0.5 "${run[@]}"
 elapsed=$(($(millis) - start))
 [ "$elapsed" -lt 3000 ] || fail "--timeout 0.5: took $elapsed ms"
+[ "$(head -c 4 "$work/out")" = "1 1 " ] || fail "--timeout: the output before the limit was lost"
 leftovers "--timeout"
+printf 'extern void show(I x);\nextern void spin();\nvoid main() { show(1); show(2); spin(); }\n' >"$work/spin.vesk"
+printf ': spin ( -- ) begin again ;\n' >"$work/spin.fs"
+"$veskrun" --timeout 0.5 "$work/spin.vesk" "$work/spin.fs" >"$work/out" 2>/dev/null
+[ "$(cat "$work/out")" = "1 2 " ] || fail "--timeout: printed '$(cat "$work/out")' before the limit, expected '1 2 '"
+
+# At a terminal (script(1) makes one): veskrun hands the terminal's
+# foreground to its child while it runs, so with `stty tostop` veskc's
+# diagnostics and the program's output reach the terminal (they stopped
+# the child, in a background group of its own, and veskrun waited for
+# ever), and Ctrl+C (which the terminal sends to the child) ends veskrun as
+# SIGINT does.
+# at_terminal SECONDS-BEFORE-INPUT INPUT COMMAND: the terminal's text, line
+# feeds only, with "status=N" for the command's exit status.
+at_terminal() {
+  (sleep "$1"; printf "$2") |
+    timeout 20 script -qec "stty tostop; $3; echo status=\$?" /dev/null 2>&1 | tr -d '\r'
+}
+if command -v script >/dev/null 2>&1; then
+  printf 'extern void show(I x);\nvoid main() { show(5); }\n' >"$work/five.vesk"
+  start=$(millis)
+  out=$(at_terminal 0 "" "'$veskrun' '$work/five.vesk'")
+  [ "$out" = "$(printf '5 \nstatus=0')" ] || fail "tostop terminal: '$out'"
+  out=$(at_terminal 0 "" "'$veskrun' '$work/absent.vesk'")
+  [ "$out" = "$(printf 'Require a input.vesk exists.\nstatus=1')" ] || fail "tostop terminal, veskc's message: '$out'"
+  out=$(at_terminal 1 '\003' "'$veskrun' '$work/forever.vesk' '$work/forever.fs' >/dev/null")
+  grep -q "status=130$" <<<"$out" || fail "Ctrl+C at the terminal: '$out'"
+  elapsed=$(($(millis) - start))
+  [ "$elapsed" -lt 15000 ] || fail "the terminal cases took $elapsed ms"
+  leftovers "Ctrl+C at the terminal"
+else
+  echo "script(1) is missing: the terminal cases are not run"
+fi
+
+# A gforth stopped by a signal of no job control (SIGSTOP, here sent by the
+# program itself) is noticed and ended with a message, not waited for.
+printf ': halt ( -- ) s" kill -STOP $PPID" system ;\n' >"$work/halt.fs"
+printf 'extern void show(I x);\nextern void halt();\nvoid main() { show(1); halt(); show(2); }\n' >"$work/halt.vesk"
+start=$(millis)
+expect_status 2 "gforth stopped" "veskrun: gforth stopped on signal $(kill -l STOP) " \
+  "$work/halt.vesk" "$work/halt.fs"
+elapsed=$(($(millis) - start))
+[ "$elapsed" -lt 5000 ] || fail "gforth stopped: took $elapsed ms"
 }
 
 # Recursion: 1000000 nested calls (main included) run; one more is refused
@@ -277,6 +398,35 @@ r>|variable r>|clash.fs:2: the host word 'r>' would replace the Forth word R>
 show|: show ( x -- ) drop ;|clash.fs:2: the host word 'show' would never be called
 number|: 1 ( -- x ) 2 ;|clash.fs:2: the host word '1' would replace the number 1
 CASES
+# Whatever way a host file defines a name, gforth reports it: every
+# defining word, NEXTNAME, EVALUATE, a file it includes; a word a MARKER
+# took back again is not defined. The program would print 0 rather than 3
+# with SWAP replaced.
+printf 'extern void show(I x);\nint sub(I a, I b, R r) { r = a - b; }\nvoid main() { show(sub(5, 2)); }\n' >"$work/sub.vesk"
+printf ': swap ( a b -- b a ) 2drop 0 0 ;\n' >"$work/inner.fs"
+while IFS='|' read -r name definition pattern; do
+  printf '\\ host words\n%s\n' "$definition" >"$work/clash.fs"
+  expect_failure "host word by $name" "$pattern" "$work/sub.vesk" "$work/clash.fs"
+  [ ! -s "$work/out" ] || fail "host word by $name: the program ran: $(cat "$work/out")"
+done <<CASES
+MARKER|marker swap|clash.fs:2: the host word 'swap' would replace the Forth word SWAP
+SFFIELD:|0 sffield: swap drop|clash.fs:2: the host word 'swap' would replace the Forth word SWAP
+BEGIN-STRUCTURE|begin-structure swap end-structure|clash.fs:2: the host word 'swap'
++FIELD|begin-structure pair cell +field swap end-structure|clash.fs:2: the host word 'swap'
+CODE|code swap next end-code|clash.fs:2: the host word 'swap'
+USER|user swap|clash.fs:2: the host word 'swap'
+INCLUDED|s" $work/inner.fs" included|$work/inner.fs:1: the host word 'swap'
+REQUIRE|require $work/inner.fs|$work/inner.fs:1: the host word 'swap'
+EVALUATE|s" : swap 2drop 0 0 ;" evaluate|clash.fs: the host word 'swap'
+NEXTNAME|s" swap" nextname : 99 ;|clash.fs:2: the host word 'swap'
+the FORTH word list|forth-wordlist set-current : Swap ;|clash.fs:2: the host word 'Swap'
+CASES
+printf 'marker gone\n: swap ( a b -- b a ) 2drop 0 0 ;\ngone\n: 99x 1 ;\n' >"$work/taken.fs"
+expect_run "a word a marker took back" 3 "$work/sub.vesk" "$work/taken.fs"
+printf 's" swap" nextname : 99 ;\n' >"$work/nextname.fs"
+expect_failure "nextname: not 99" "the host word 'swap'" "$work/sub.vesk" "$work/nextname.fs"
+! grep -q "'99'" "$work/err" || fail "nextname: a word 99 was refused: $(cat "$work/err")"
+
 # Words named in comments and strings are not definitions.
 printf '\\ : over\n( : dup ) : fine ." : swap" ;\n' >"$work/quiet.fs"
 expect_run "names in comments" 8 "$work/plain.vesk" "$work/quiet.fs"
