@@ -41,12 +41,18 @@
 #       the pictures of a monster file as bitmaps OUT-front.bmp ... and
 #       OUT.ini (beastdump); OUT holds the names written
 #   tarnwick_vesk_test(NAME SOURCE prog.vesk EXPECTED out.txt [OPTIONS ...])
-#       a CTest test that runs the program with veskrun (gforth needed) and
-#       compares what it prints with EXPECTED (call enable_testing() first)
+#       a CTest test that runs the program with veskrun and compares what it
+#       prints with EXPECTED (call enable_testing() first); where no veskrun
+#       is found, the test is left out with a message, and the rest of the
+#       build is made as usual
 #
 # Relative input names are taken from the current source directory, output
 # names from the current binary directory; a preview's input is taken from
 # the current binary directory (the build's own output) when it is there.
+#
+# Tools of another machine (the arm64 tools on an x86-64 PC, the Windows
+# tools under wine) run through CMAKE_CROSSCOMPILING_EMULATOR when it is set
+# (-DCMAKE_CROSSCOMPILING_EMULATOR=qemu-aarch64-static, =wine).
 include_guard(GLOBAL)
 
 set(TARNWICK_TOOLS_DIR "" CACHE PATH "Directory of the Tarnwick tools (empty: the search path)")
@@ -54,12 +60,18 @@ set(_tarnwick_content_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # The full path of tool NAME, in TARNWICK_TOOL_<NAME>: the imported tool of
 # find_package(Tarnwick) when there is one, else found in TARNWICK_TOOLS_DIR
-# or on the search path.
+# or on the search path. A missing tool stops the configuration, or with
+# OPTIONAL leaves TARNWICK_TOOL_<NAME> empty.
 function(_tarnwick_tool name)
+  cmake_parse_arguments(ARG "OPTIONAL" "" "" ${ARGN})
   if(TARGET Tarnwick::${name})
     get_target_property(location Tarnwick::${name} IMPORTED_LOCATION)
     set(TARNWICK_TOOL_${name} ${location} PARENT_SCOPE)
     return()
+  endif()
+  set(required REQUIRED)
+  if(ARG_OPTIONAL)
+    set(required "")
   endif()
   # A path found for another tools directory is looked up again.
   if(NOT "${_TARNWICK_TOOL_${name}_FROM}" STREQUAL "${TARNWICK_TOOLS_DIR}")
@@ -67,10 +79,24 @@ function(_tarnwick_tool name)
     set(_TARNWICK_TOOL_${name}_FROM "${TARNWICK_TOOLS_DIR}" CACHE INTERNAL "")
   endif()
   if(TARNWICK_TOOLS_DIR)
-    find_program(TARNWICK_TOOL_${name} ${name} PATHS ${TARNWICK_TOOLS_DIR} NO_DEFAULT_PATH REQUIRED)
+    find_program(TARNWICK_TOOL_${name} ${name} PATHS ${TARNWICK_TOOLS_DIR} NO_DEFAULT_PATH ${required})
   else()
-    find_program(TARNWICK_TOOL_${name} ${name} REQUIRED)
+    find_program(TARNWICK_TOOL_${name} ${name} ${required})
   endif()
+  if(NOT TARNWICK_TOOL_${name})
+    set(TARNWICK_TOOL_${name} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The -D definition that tells TarnwickRun.cmake the emulator to run the
+# tools through, or nothing.
+function(_tarnwick_launcher out_var)
+  set(definition "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    string(REPLACE ";" "\\;" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    set(definition "-DLAUNCHER=${emulator}")
+  endif()
+  set(${out_var} ${definition} PARENT_SCOPE)
 endfunction()
 
 # One default-target entry per output file, named after it.
@@ -109,7 +135,8 @@ set(_tarnwick_run ${_tarnwick_content_dir}/TarnwickRun.cmake)
 # argument travels in a -D definition of its own (ARG0, ARG1 ... and ARGC),
 # so the words stay whole however often the list is expanded.
 function(_tarnwick_quiet out_var name)
-  set(words ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_${name}})
+  _tarnwick_launcher(launcher)
+  set(words ${CMAKE_COMMAND} ${launcher} -DTOOL=${TARNWICK_TOOL_${name}})
   set(count 0)
   set(arguments "${ARGN}")
   list(PREPEND arguments --verbose)
@@ -259,8 +286,9 @@ function(tarnwick_forth output)
   cmake_parse_arguments(ARG "" "SOURCE" "OPTIONS" ${ARGN})
   _tarnwick_tool(veskc)
   _tarnwick_absolute(source ${ARG_SOURCE})
+  _tarnwick_launcher(launcher)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_veskc} "-DARGS=${ARG_OPTIONS};${source}"
+    COMMAND ${CMAKE_COMMAND} ${launcher} -DTOOL=${TARNWICK_TOOL_veskc} "-DARGS=${ARG_OPTIONS};${source}"
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/${output}
             -P ${_tarnwick_run}
     DEPENDS ${source} ${TARNWICK_TOOL_veskc} ${_tarnwick_run}
@@ -292,6 +320,7 @@ function(tarnwick_preview output)
     _tarnwick_input(palette ${ARG_PALETTE})
   endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${output})
+  _tarnwick_launcher(launcher)
   if(what STREQUAL "PICTURE")
     _tarnwick_tool(tiledump)
     _tarnwick_quiet(run tiledump ${input} ${palette} ${out})
@@ -300,14 +329,14 @@ function(tarnwick_preview output)
   elseif(what STREQUAL "MASKS")
     _tarnwick_tool(stencildump)
     set(tool stencildump)
-    set(command ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_stencildump} "-DARGS=${input}\\;${out}"
+    set(command ${CMAKE_COMMAND} ${launcher} -DTOOL=${TARNWICK_TOOL_stencildump} "-DARGS=${input}\\;${out}"
         -DOUTPUT=${out} -P ${_tarnwick_run})
   else()
     _tarnwick_tool(beastdump)
     set(tool beastdump)
     set(args ${input} ${out} ${palette})
     string(REPLACE ";" "\\;" args "${args}")
-    set(command ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_beastdump} "-DARGS=${args}"
+    set(command ${CMAKE_COMMAND} ${launcher} -DTOOL=${TARNWICK_TOOL_beastdump} "-DARGS=${args}"
         -DOUTPUT=${out} -P ${_tarnwick_run})
   endif()
   add_custom_command(OUTPUT ${output}
@@ -319,12 +348,17 @@ endfunction()
 
 function(tarnwick_vesk_test name)
   cmake_parse_arguments(ARG "" "SOURCE;EXPECTED" "OPTIONS" ${ARGN})
-  _tarnwick_tool(veskrun)
+  _tarnwick_tool(veskrun OPTIONAL)
+  if(NOT TARNWICK_TOOL_veskrun)
+    message(STATUS "tarnwick_vesk_test(${name}): no veskrun among the Tarnwick tools; the test is left out")
+    return()
+  endif()
+  _tarnwick_launcher(launcher)
   _tarnwick_absolute(source ${ARG_SOURCE})
   _tarnwick_absolute(expected ${ARG_EXPECTED})
   set(args ${ARG_OPTIONS} ${source})
   string(REPLACE ";" "\\;" args "${args}")
   add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -DTOOL=${TARNWICK_TOOL_veskrun} "-DARGS=${args}"
+    COMMAND ${CMAKE_COMMAND} ${launcher} -DTOOL=${TARNWICK_TOOL_veskrun} "-DARGS=${args}"
             -DEXPECTED=${expected} -P ${_tarnwick_run})
 endfunction()

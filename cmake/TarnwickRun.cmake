@@ -1,10 +1,11 @@
-# cmake -DTOOL=path -DARGS=list [-DOUTPUT=file] [-DEXPECTED=file] -P TarnwickRun.cmake
-# cmake -DTOOL=path -DARG0=word -DARG1=word ... -DARGC=n ... -P TarnwickRun.cmake
+# cmake [-DLAUNCHER=list] -DTOOL=path -DARGS=list [-DOUTPUT=file] [-DEXPECTED=file] -P TarnwickRun.cmake
+# cmake [-DLAUNCHER=list] -DTOOL=path -DARG0=word -DARG1=word ... -DARGC=n ... -P TarnwickRun.cmake
 #
 # Runs one Tarnwick tool for a build step, quietly: what the tool prints
 # ("OK", the names it wrote, progress lines) is shown only when the step
 # fails, so a build of hundreds of files shows only what went wrong. Works
-# the same on every system, since CMake runs it.
+# the same on every system, since CMake runs it. LAUNCHER, when given, is a
+# command the tool runs through (an emulator: qemu-aarch64-static, wine).
 #
 # | given    | standard output of the tool                                   |
 # |----------|---------------------------------------------------------------|
@@ -22,7 +23,7 @@ if(DEFINED ARGC)
 endif()
 
 if(DEFINED OUTPUT AND NOT OUTPUT STREQUAL "")
-  execute_process(COMMAND ${TOOL} ${ARGS}
+  execute_process(COMMAND ${LAUNCHER} ${TOOL} ${ARGS}
     OUTPUT_FILE ${OUTPUT}.part
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
@@ -34,7 +35,7 @@ if(DEFINED OUTPUT AND NOT OUTPUT STREQUAL "")
   return()
 endif()
 
-execute_process(COMMAND ${TOOL} ${ARGS}
+execute_process(COMMAND ${LAUNCHER} ${TOOL} ${ARGS}
   OUTPUT_VARIABLE printed
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

@@ -2,7 +2,6 @@
 #include "run_record.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -143,9 +142,9 @@ RunVerdict judgeRun(const RunRecord& record, const std::string& programName,
   long code = codeOf(record);
 
   if ((failure == "run" || failure == "output") && cause == "pipe") {
-    verdict.endSignal = SIGPIPE;
+    verdict.endSignal = kSignalBrokenPipe;
   } else if (cause == "interrupt") {
-    verdict.endSignal = SIGINT;
+    verdict.endSignal = kSignalInterrupt;
   } else if (failure == "clash") {
     verdict.status = 1;
     verdict.message = clashMessages(record, names);

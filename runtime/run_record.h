@@ -72,6 +72,11 @@ class ShownNames {
   std::vector<std::pair<std::string, std::string>> folders_;
 };
 
+// The signals a verdict may end veskrun by, by their POSIX numbers (the
+// gforth path runs on POSIX systems; the readers build everywhere).
+constexpr int kSignalInterrupt = 2;  // SIGINT
+constexpr int kSignalBrokenPipe = 13;  // SIGPIPE
+
 struct RunVerdict {
   int status = 0;
   int endSignal = 0;    // not 0: veskrun ends by this signal, with no message

@@ -6,20 +6,24 @@
 #      page, the vesk page, the host runtime; installed tools run, veskrun
 #      finds veskc and host.fs there, and `man -M PREFIX/share/man` renders
 #      the pages;
-#   2. the Debian package: `cpack -G DEB` builds it, apt installs it,
-#      `man stencilgen2` and veskrun work from /usr, and it is removed again;
-#   3. the example content pipeline, found with find_package(Tarnwick) in the
-#      scratch prefix (and, in step 2, from the installed package): from
-#      scratch, then a second build that has nothing to do, then after one
-#      source picture changed, only the files made from it; a monster INI that
-#      loses or gains a picture remakes the monster, and a picture the INI
-#      names remakes it when edited although no list in the build names it.
+#   2. the Debian package: `cpack -G DEB` builds it with the examples in
+#      /usr/share/doc/tarnwick/examples, apt installs it, `man stencilgen2`,
+#      veskrun and the example pipeline work from /usr, and it is removed
+#      again;
+#   3. the example content pipeline as the scratch prefix holds it
+#      (share/doc/tarnwick/examples/pipeline), found with find_package(Tarnwick)
+#      there: from scratch, then a second build that has nothing to do, then
+#      after one source picture changed, only the files made from it; a
+#      monster INI that loses or gains a picture remakes the monster, and a
+#      picture the INI names remakes it when edited although no list in the
+#      build names it; the same pipeline configures from the build tree.
 #
 #   bash scripts/package-check.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 source_dir=$PWD
+build_tree=$(cd "$build" && pwd)
 work=$(mktemp -d)
 package_installed=0
 cleanup() {
@@ -73,6 +77,7 @@ done
 check_man -M "$prefix/share/man" 7 vesk
 [ -f "$prefix/share/tarnwick/host.fs" ] || fail "host.fs is not installed"
 [ -f "$prefix/share/doc/tarnwick/copyright" ] || fail "the licence is not installed"
+[ -f "$prefix/share/doc/tarnwick/examples/pipeline/CMakeLists.txt" ] || fail "the examples are not installed"
 check_tools "$prefix/bin"
 echo "installed: $(ls "$prefix/bin" | tr '\n' ' ')"
 
@@ -94,6 +99,10 @@ for program in "$work"/deb/usr/bin/*; do
   fi
 done
 grep -q "gforth" <<<"$recommends" || fail "the package does not recommend gforth"
+for example in pipeline/CMakeLists.txt pipeline/content/game.vesk hello.vesk door.bmp mspaint.pal; do
+  [ -f "$work/deb/usr/share/doc/tarnwick/examples/$example" ] ||
+    fail "the package lacks /usr/share/doc/tarnwick/examples/$example"
+done
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package is built but not installed"
 elif dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q "install ok installed"; then
@@ -108,12 +117,17 @@ else
     check_man stencilgen2
     check_man 7 vesk
   fi
-  cp -r "$source_dir/examples/pipeline" "$work/deb-pipeline"
-  cmake -S "$work/deb-pipeline" -B "$work/deb-pipeline-build" -G Ninja >/dev/null ||
-    fail "find_package(Tarnwick) from the package"
-  cmake --build "$work/deb-pipeline-build" >/dev/null || fail "the pipeline with the package's tools"
-  [ -s "$work/deb-pipeline-build/slime.amg" ] || fail "the package's pipeline made no slime.amg"
-  echo "find_package(Tarnwick) from the package configured and built the example pipeline"
+  if [ -f /usr/share/doc/tarnwick/examples/pipeline/CMakeLists.txt ]; then
+    cp -r /usr/share/doc/tarnwick/examples/pipeline "$work/deb-pipeline"
+    cmake -S "$work/deb-pipeline" -B "$work/deb-pipeline-build" -G Ninja >/dev/null ||
+      fail "find_package(Tarnwick) from the package"
+    cmake --build "$work/deb-pipeline-build" >/dev/null || fail "the pipeline with the package's tools"
+    [ -s "$work/deb-pipeline-build/slime.amg" ] || fail "the package's pipeline made no slime.amg"
+    ctest --test-dir "$work/deb-pipeline-build" >/dev/null || fail "the package's pipeline test"
+    echo "the package's example pipeline configured, built and tested with find_package(Tarnwick)"
+  else
+    echo "dpkg leaves out /usr/share/doc on this system: the package's examples not checked installed"
+  fi
   apt-get remove -y -q tarnwick >/dev/null </dev/null || fail "apt-get remove tarnwick"
   package_installed=0
   [ ! -e /usr/bin/veskrun ] || fail "veskrun stays after the package was removed"
@@ -121,7 +135,8 @@ else
 fi
 
 echo "== the example content pipeline"
-cp -r "$source_dir/examples/pipeline" "$work/pipeline"
+cp -r "$prefix/share/doc/tarnwick/examples/pipeline" "$work/pipeline"
+chmod -R u+w "$work/pipeline"
 pipeline=$work/pipeline-build
 cmake -S "$work/pipeline" -B "$pipeline" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 grep -q "Tarnwick_DIR:PATH=$prefix/" "$pipeline/CMakeCache.txt" ||
@@ -167,4 +182,9 @@ touch "$work/pipeline/content/beast-side.bmp"
 monster_remade || fail "an edited picture that only the INI names did not remake the monster"
 cmake --build "$pipeline" >/dev/null
 echo "the monster followed its INI: a picture lost and gained, an edited picture"
+cmake -S "$work/pipeline" -B "$work/pipeline-tree" -G Ninja -DCMAKE_PREFIX_PATH="$build_tree" >/dev/null ||
+  fail "find_package(Tarnwick) from the build tree $build"
+grep -q "Tarnwick_DIR:PATH=$build_tree/lib/cmake/Tarnwick" "$work/pipeline-tree/CMakeCache.txt" ||
+  fail "find_package(Tarnwick) did not find the build tree"
+echo "the pipeline configures from the build tree ($build)"
 echo "package check passed"

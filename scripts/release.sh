@@ -5,8 +5,11 @@
 #   tarnwick-VERSION-linux-x86_64.tar.gz    the tools, veskrun, host.fs, the
 #   tarnwick-VERSION-linux-aarch64.tar.gz   manual pages, README, LICENSE, examples
 #   tarnwick-VERSION-windows-x86_64.zip     the same for Windows (the tools as .exe),
-#                                           the manual pages as HTML in doc/
-#   tarnwick_VERSION_amd64.deb              the Debian package (cpack)
+#                                           the manual pages as HTML in doc/, a
+#                                           README.txt of its own for Windows
+#                                           (packaging/windows/README.txt)
+#   tarnwick_VERSION_amd64.deb              the Debian package (cpack), with the
+#                                           examples in /usr/share/doc/tarnwick
 #   SHA256SUMS
 #
 # Every file is built from the committed sources alone, so that two runs from
@@ -17,7 +20,13 @@
 # PE time stamp or symbols. Each artefact is then unpacked and its tools run
 # on the examples, the compiler's golden cases and the BMP pictures
 # (scripts/cross-check.sh): natively, under qemu-aarch64-static and under
-# wine, compared byte for byte. Only then does the command report success.
+# wine, compared byte for byte; and the example content pipeline
+# (examples/pipeline) is configured and built from each of them with
+# find_package(Tarnwick), its files compared with those of the x86-64
+# archive (the arm64 tools run under qemu-aarch64-static, the Windows tools
+# under wine, through CMAKE_CROSSCOMPILING_EMULATOR; the Windows archive is
+# configured by this system's CMake, as no CMake for Windows is at hand).
+# Only then does the command report success.
 #
 #   bash scripts/release.sh
 set -euo pipefail
@@ -67,7 +76,7 @@ unix_release() {
   local stage=$builds/stage/$top
   cmake --install "$builds/$name" --prefix "$stage" >/dev/null
   cp README.md LICENSE "$stage/"
-  cp -r examples "$stage/examples"
+  mv "$stage/share/doc/tarnwick/examples" "$stage/examples"
   archive_tree "$stage"
   tar --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     -C "$builds/stage" -cf - "$top" | gzip -9n >"$dist/$top.tar.gz"
@@ -76,10 +85,15 @@ unix_release() {
 # html_manual DIR: every manual page as a stand-alone HTML page (mandoc
 # embeds its style sheet and writes no date of its own), and DIR/index.html
 # naming each page by its NAME line. Windows has no man(1); a browser reads
-# these.
+# these. Each page leads back to the index, and the pages that the SEE ALSO
+# lists and the text name ("stencilgen(1)") are links.
 html_manual() {
-  local dir=$1 page name title
+  local dir=$1 page name title links=()
   mkdir -p "$dir"
+  for page in man/*.[17]; do
+    name=$(basename "$page")
+    links+=(-e "s|<b>${name%.*}</b>(${name##*.})|<a href=\"$name.html\"><b>${name%.*}</b></a>(${name##*.})|g")
+  done
   {
     printf '<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8"/>\n'
     printf '<title>Tarnwick %s manual</title>\n</head>\n<body>\n' "$version"
@@ -87,7 +101,9 @@ html_manual() {
     for page in man/*.[17]; do
       name=$(basename "$page")
       mandoc -T lint -W warning "$page" >&2 || { echo "release: $page: mandoc warns" >&2; exit 1; }
-      mandoc -T html "$page" >"$dir/$name.html"
+      mandoc -T html "$page" | sed "${links[@]}" \
+        -e "s|^<body>\$|<body>\\n<p><a href=\"index.html\">Tarnwick $version manual: all pages</a></p>|" \
+        >"$dir/$name.html"
       # The NAME line: "tilegen \- convert an image into ..." (escapes and
       # markup of the line dropped, & < > written as entities).
       title=$(sed -n '/^\.SH NAME/{n;p;q}' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g; s/\\//g' |
@@ -102,15 +118,18 @@ html_manual() {
 # windows_release: dist/tarnwick-VERSION-windows-x86_64.zip from
 # build-release/windows-x86_64, laid out as the Linux archives are (bin/,
 # lib/cmake/Tarnwick for find_package, share/tarnwick/host.fs), with the
-# manual pages as HTML in doc/ instead of man(1) pages.
+# manual pages as HTML in doc/ instead of man(1) pages and a guide for
+# Windows, README.txt, at the top (LICENSE.txt, so that it opens with a
+# double click).
 windows_release() {
   local top=tarnwick-$version-windows-x86_64
   local stage=$builds/stage/$top
   cmake --install "$builds/windows-x86_64" --prefix "$stage" >/dev/null
+  mv "$stage/share/doc/tarnwick/examples" "$stage/examples"
   rm -rf "$stage/share/man" "$stage/share/doc"
   html_manual "$stage/doc"
-  cp README.md LICENSE "$stage/"
-  cp -r examples "$stage/examples"
+  sed "s/@VERSION@/$version/g" packaging/windows/README.txt >"$stage/README.txt"
+  cp LICENSE "$stage/LICENSE.txt"
   archive_tree "$stage"
   rm -f "$dist/$top.zip"
   (cd "$builds/stage" && find "$top" -type f | sort | zip -X -D -9 -q "$dist/$top.zip" -@)
@@ -175,14 +194,67 @@ endforeach()
 CMAKE
 cmake -S "$check/find-windows" -B "$check/find-windows/build" -DCMAKE_PREFIX_PATH="$windows" \
   >/dev/null
-# Every manual page is there as HTML and named by the index.
+# Every manual page is there as HTML, named by the index, leads back to it,
+# and links the pages of the suite that its SEE ALSO names.
 windoc=$windows/doc
 for page in man/*.[17]; do
   name=$(basename "$page")
   grep -q "href=\"$name.html\"" "$windoc/index.html" && [ -s "$windoc/$name.html" ] ||
     { echo "release: the Windows archive lacks doc/$name.html" >&2; exit 1; }
+  grep -q 'href="index.html"' "$windoc/$name.html" ||
+    { echo "release: doc/$name.html does not lead back to the index" >&2; exit 1; }
+  for seen in $(sed -n '/^\.SH SEE ALSO/,$p' "$page" | sed -n 's/^\.BR \([a-z0-9]*\) (\([17]\)).*/\1.\2/p'); do
+    [ ! -f "man/$seen" ] || grep -q "href=\"$seen.html\"" "$windoc/$name.html" ||
+      { echo "release: doc/$name.html does not link $seen" >&2; exit 1; }
+  done
 done
 bash scripts/cross-check.sh --reference "$native" "$windows/bin" "$wine"
+# The Windows guide leads a newcomer without a Linux step.
+if grep -n -E '(^|[^a-z])(apt|bash|sudo|gforth package|/usr/|\./[a-z])' "$windows/README.txt"; then
+  echo "release: README.txt of the Windows archive holds a Linux step (above)" >&2
+  exit 1
+fi
+
+echo "== the example content pipeline from each archive"
+# pipeline NAME PREFIX [EMULATOR]: configures examples/pipeline of the
+# archive with find_package(Tarnwick) from PREFIX, builds it and, for the
+# tools of this machine, runs its test (veskrun). Under an emulator the test
+# is left out: veskrun starts veskc, and an emulated program cannot start
+# another one of its machine where no binfmt_misc entry is registered.
+pipeline() {
+  local name=$1 prefix=$2 emulator=${3-} build=$check/pipeline-$1 options=()
+  [ -z "$emulator" ] || options=(-DCMAKE_CROSSCOMPILING_EMULATOR="$emulator")
+  cmake -S "$prefix/${examples_in[$name]}/pipeline" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    "${options[@]}" >"$check/pipeline-$name.log" ||
+    { cat "$check/pipeline-$name.log"; echo "release: the pipeline does not configure from $name" >&2; exit 1; }
+  cmake --build "$build" >>"$check/pipeline-$name.log" ||
+    { cat "$check/pipeline-$name.log"; echo "release: the pipeline does not build from $name" >&2; exit 1; }
+  if grep -q "no veskrun" "$check/pipeline-$name.log"; then
+    echo "-- $name: configured and built (no veskrun: its test left out)"
+  elif [ -n "$emulator" ]; then
+    echo "-- $name: configured and built with the tools under $(basename "$emulator")"
+  else
+    ctest --test-dir "$build" >>"$check/pipeline-$name.log" ||
+      { cat "$check/pipeline-$name.log"; echo "release: the pipeline's test fails from $name" >&2; exit 1; }
+    echo "-- $name: configured, built and tested"
+  fi
+}
+declare -A examples_in=([linux-x86_64]=examples [linux-aarch64]=examples [windows-x86_64]=examples
+                        [deb]=share/doc/tarnwick/examples)
+pipeline linux-x86_64 "$check/linux-x86_64/tarnwick-$version-linux-x86_64"
+pipeline linux-aarch64 "$check/linux-aarch64/tarnwick-$version-linux-aarch64" qemu-aarch64-static
+pipeline deb "$check/deb/usr"
+pipeline windows-x86_64 "$windows" "$wine"
+# The same files from every archive (game.fs names its source, which lies in
+# each archive's own examples, in its header comment).
+for name in linux-aarch64 deb windows-x86_64; do
+  for file in door.pic window.pic torch.pic walls.msk skins.bin slime.amg door-preview.png; do
+    cmp "$check/pipeline-linux-x86_64/$file" "$check/pipeline-$name/$file" ||
+      { echo "release: the pipeline's $file from $name differs" >&2; exit 1; }
+  done
+  cmp <(grep -v '^//' "$check/pipeline-linux-x86_64/game.fs") <(grep -v '^//' "$check/pipeline-$name/game.fs") ||
+    { echo "release: the pipeline's game.fs from $name differs" >&2; exit 1; }
+done
 
 echo "== release $version made in dist/ (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 cat "$dist/SHA256SUMS"

@@ -3,7 +3,6 @@
 // messages made of run records.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -136,13 +135,13 @@ TEST(RunRecord, MessagesNameTheVeskWordAndLine) {
   for (const char* pipe : {"failure run\ncode -2049\ncause pipe\ntext Write to broken pipe\ndone\n",
                            "failure output\ncode -544\ncause pipe\ndone\n"}) {
     RunVerdict verdict = judgeRun(parseRunRecord(pipe), "p.vesk", words, names);
-    EXPECT_EQ(verdict.endSignal, SIGPIPE) << pipe;
+    EXPECT_EQ(verdict.endSignal, kSignalBrokenPipe) << pipe;
     EXPECT_EQ(verdict.status, 141) << pipe;
     EXPECT_EQ(verdict.message, "") << pipe;
   }
   RunVerdict interrupted =
       judgeRun(parseRunRecord("failure load-host\ncode -28\ncause interrupt\ndone\n"), "p.vesk", words, names);
-  EXPECT_EQ(interrupted.endSignal, SIGINT);
+  EXPECT_EQ(interrupted.endSignal, kSignalInterrupt);
   EXPECT_EQ(interrupted.status, 130);
   EXPECT_EQ(interrupted.message, "");
   EXPECT_FALSE(recordComplete(parseRunRecord("failure run\ncode -10\n")));

@@ -1,0 +1,2 @@
+\ The extern word of clamp.vesk: x limited to lo ... hi.
+: clamp ( x lo hi -- r ) ROT MIN MAX ;
