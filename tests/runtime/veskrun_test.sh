@@ -292,17 +292,34 @@ done
 # Every other signal that ends veskrun ends gforth too, SIGKILL included
 # (which no handler sees): the command substitution returns at once, and
 # what the program printed before stays (but after SIGKILL, which gives
-# gforth no time to write it out).
+# gforth no time to write it out). The program prints "1 2 ", which gforth
+# holds in its buffer, and spins; its host word says when it spins. (bash
+# starts a command in the background with SIGQUIT ignored, which veskrun
+# would keep ignoring, as under nohup: env gives it back its default.)
+printf 'extern void show(I x);\nextern void spin();\nvoid main() { show(1); show(2); spin(); }\n' >"$work/spin.vesk"
+printf ': spin ( -- ) s" : >%s/spinning" system  begin again ;\n' "$work" >"$work/spin-told.fs"
 for signal in KILL QUIT USR1 USR2 ALRM RTMIN; do
+  rm -f "$work/spinning"
   start=$(millis)
-  status=0
-  out=$(timeout --preserve-status -s "$signal" 1 "$veskrun" "${run[@]}" 2>"$work/err") || status=$?
+  out=$(
+    env --default-signal=QUIT "$veskrun" "$work/spin.vesk" "$work/spin-told.fs" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 600); do [ -e "$work/spinning" ] && break; sleep 0.05; done
+    kill -s "$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    echo "$status" >"$work/status"
+  )
   elapsed=$(($(millis) - start))
+  status=$(cat "$work/status")
   expected=$((128 + $(kill -l "$signal")))
   [ "$status" -eq "$expected" ] || fail "SIG$signal: status $status, expected $expected"
-  [ "$elapsed" -lt 3000 ] || fail "SIG$signal: took $elapsed ms to end"
-  [ "$signal" = KILL ] || [ "${out#1 1 }" != "$out" ] || fail "SIG$signal: the output was lost: '$out'"
-  leftovers "SIG$signal"
+  [ "$elapsed" -lt 30000 ] || fail "SIG$signal: took $elapsed ms to end"
+  [ "$signal" = KILL ] || [ "$out" = "1 2 " ] || fail "SIG$signal: printed '$out' before the signal, expected '1 2 '"
+  if pgrep -f "veskrun-start.*$work/spin-told.fs" >/dev/null; then
+    fail "SIG$signal: a gforth of the run is still running"
+    for pid in $(pgrep -f "veskrun-start.*$work/spin-told.fs"); do kill -KILL "$pid"; done
+  fi
 done
 
 # --timeout: a run-time failure with its reason; the output printed before
@@ -314,7 +331,6 @@ elapsed=$(($(millis) - start))
 [ "$elapsed" -lt 3000 ] || fail "--timeout 0.5: took $elapsed ms"
 [ "$(head -c 4 "$work/out")" = "1 1 " ] || fail "--timeout: the output before the limit was lost"
 leftovers "--timeout"
-printf 'extern void show(I x);\nextern void spin();\nvoid main() { show(1); show(2); spin(); }\n' >"$work/spin.vesk"
 printf ': spin ( -- ) begin again ;\n' >"$work/spin.fs"
 "$veskrun" --timeout 0.5 "$work/spin.vesk" "$work/spin.fs" >"$work/out" 2>/dev/null
 [ "$(cat "$work/out")" = "1 2 " ] || fail "--timeout: printed '$(cat "$work/out")' before the limit, expected '1 2 '"
@@ -325,24 +341,27 @@ printf ': spin ( -- ) begin again ;\n' >"$work/spin.fs"
 # the child, in a background group of its own, and veskrun waited for
 # ever), and Ctrl+C (which the terminal sends to the child) ends veskrun as
 # SIGINT does.
-# at_terminal SECONDS-BEFORE-INPUT INPUT COMMAND: the terminal's text, line
-# feeds only, with "status=N" for the command's exit status.
+# at_terminal FILE INPUT COMMAND: the terminal's text, line feeds only, with
+# "status=N" for the command's exit status; INPUT is typed once FILE exists
+# (at once for an empty name).
 at_terminal() {
-  (sleep "$1"; printf "$2") |
-    timeout 20 script -qec "stty tostop; $3; echo status=\$?" /dev/null 2>&1 | tr -d '\r'
+  (for _ in $(seq 600); do [ -z "$1" ] || [ -e "$1" ] && break; sleep 0.05; done; printf "$2") |
+    timeout 60 script -qec "stty tostop; $3; echo status=\$?" /dev/null 2>&1 | tr -d '\r'
 }
 if command -v script >/dev/null 2>&1; then
   printf 'extern void show(I x);\nvoid main() { show(5); }\n' >"$work/five.vesk"
   start=$(millis)
-  out=$(at_terminal 0 "" "'$veskrun' '$work/five.vesk'")
+  out=$(at_terminal "" "" "'$veskrun' '$work/five.vesk'")
   [ "$out" = "$(printf '5 \nstatus=0')" ] || fail "tostop terminal: '$out'"
-  out=$(at_terminal 0 "" "'$veskrun' '$work/absent.vesk'")
+  out=$(at_terminal "" "" "'$veskrun' '$work/absent.vesk'")
   [ "$out" = "$(printf 'Require a input.vesk exists.\nstatus=1')" ] || fail "tostop terminal, veskc's message: '$out'"
-  out=$(at_terminal 1 '\003' "'$veskrun' '$work/forever.vesk' '$work/forever.fs' >/dev/null")
+  rm -f "$work/spinning"
+  out=$(at_terminal "$work/spinning" '\003' "'$veskrun' '$work/spin.vesk' '$work/spin-told.fs'")
   grep -q "status=130$" <<<"$out" || fail "Ctrl+C at the terminal: '$out'"
+  grep -q "^1 2 " <<<"$out" || fail "Ctrl+C at the terminal: the output was lost: '$out'"
   elapsed=$(($(millis) - start))
-  [ "$elapsed" -lt 15000 ] || fail "the terminal cases took $elapsed ms"
-  leftovers "Ctrl+C at the terminal"
+  [ "$elapsed" -lt 60000 ] || fail "the terminal cases took $elapsed ms"
+  pgrep -f "veskrun-start.*$work/spin-told.fs" >/dev/null && fail "Ctrl+C at the terminal: gforth still runs"
 else
   echo "script(1) is missing: the terminal cases are not run"
 fi
