@@ -116,9 +116,13 @@ std::vector<uint32_t> medianCut(const std::vector<ColorCount>& histogram, size_t
 
   std::vector<uint32_t> result;
   for (const Box& box : boxes) result.push_back(meanColor(box, colors));
-  std::sort(result.begin(), result.end(), [](uint32_t a, uint32_t b) {
+  sortByBrightness(result);
+  return result;
+}
+
+void sortByBrightness(std::vector<uint32_t>& colors) {
+  std::sort(colors.begin(), colors.end(), [](uint32_t a, uint32_t b) {
     const uint32_t ba = brightness(a), bb = brightness(b);
     return ba != bb ? ba < bb : a < b;
   });
-  return result;
 }

@@ -37,3 +37,6 @@ std::vector<ColorCount> colorHistogram(const uint32_t* colors, size_t count);
 // At most `wanted` colours for `histogram` (which is not empty), by the steps
 // above.
 std::vector<uint32_t> medianCut(const std::vector<ColorCount>& histogram, size_t wanted);
+
+// Orders colours as step 4 does: by brightness, darkest first.
+void sortByBrightness(std::vector<uint32_t>& colors);

@@ -8,6 +8,7 @@
 #include "image_loader.h"
 #include "input_file.h"
 #include "median_cut.h"
+#include "quantizer.h"
 #include "run_reason.h"
 #include "stored_color_table.h"
 
@@ -63,7 +64,7 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
     choice.colors = fillPalette(seen);
     return choice;
   }
-  std::vector<uint32_t> cut = medianCut(histogram, kPaletteColors);
+  std::vector<uint32_t> cut = quantizePalette(histogram, kPaletteColors);
   choice.origin = PaletteOrigin::Quantized;
   choice.taken = cut.size();
   choice.colors = fillPalette(cut);

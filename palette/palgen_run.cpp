@@ -32,7 +32,7 @@ std::string describe(const PaletteChoice& choice) {
     case PaletteOrigin::ImageColors: text = "an image of " + count + " distinct colours"; break;
     case PaletteOrigin::Quantized:
       text = "an image of " + count + " distinct colours, " + std::to_string(choice.taken) +
-             " chosen by median cut";
+             " chosen by quantizing";
       break;
   }
   if (choice.taken < kPaletteColors)

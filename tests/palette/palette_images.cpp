@@ -55,6 +55,17 @@ RgbaImage spriteImage() {
   return image;
 }
 
+RgbaImage repeatingCutImage() {
+  // Colours as 0xBBGGRR.
+  const uint32_t colors[] = {0x000002, 0x000100, 0x000200, 0x000202, 0x000202, 0x010001, 0x010100,
+                             0x010101, 0x010102, 0x010201, 0x010202, 0x020000, 0x020002, 0x020100,
+                             0x020100, 0x020101, 0x020102, 0x020201, 0x020202};
+  RgbaImage image = blank(19, 1);
+  for (uint32_t x = 0; x < 19; ++x)
+    put(image, x, 0, colors[x] & 0xFF, colors[x] >> 8 & 0xFF, colors[x] >> 16);
+  return image;
+}
+
 std::vector<uint32_t> colorsOf(const RgbaImage& image) {
   std::vector<uint32_t> colors;
   for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)

@@ -1,5 +1,5 @@
-// The two pictures the quantizer's output is pinned on, made in memory, and
-// the colours of an RgbaImage as the decoders give them.
+// The pictures the quantizer's output is pinned and tested on, made in
+// memory, and the colours of an RgbaImage as the decoders give them.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@ RgbaImage gradientImage();
 // 48 x 40: three soft discs (red, green, blue) on a dark ground with a fixed
 // pseudo-random grain: 622 colours in clusters, as a painted sprite has.
 RgbaImage spriteImage();
+
+// 19 x 1: 17 dark colours (channels 0 to 2, two of them twice) of which a
+// median cut makes one colour twice.
+RgbaImage repeatingCutImage();
 
 // The 24-bit colours (red in the low byte) of every pixel, rows from the top.
 std::vector<uint32_t> colorsOf(const RgbaImage& image);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,19 +152,26 @@ TEST_F(PaletteTools, PalettesOfImages) {
   writeFile(dir / "few.bmp", makeIndexedBmp24(4, 1, {5, 3, 5, 0}, testPaletteColors()));
   const std::vector<Rgb> test = testPaletteColors();
   EXPECT_EQ(paletteOf({dir / "few.bmp"}).substr(0, 24), hexLines({test[5], test[3], test[0]}));
-  // Many colours: median cut, pinned (the same colours as the library's).
+  // Many colours: the quantizer, pinned (the same colours as the library's).
   writeFile(dir / "gradient.bmp", bmpOf(gradientImage()));
   EXPECT_EQ(paletteOf({dir / "gradient.bmp"}),
-            "#1e1e1e\n#5e1e3e\n#1e5e3e\n#9e1e5e\n#5e5e5e\n#de1e7e\n#1e9e5e\n#9e5e7e\n"
-            "#5e9e7e\n#de5e9e\n#1ede7e\n#9e9e9e\n#5ede9e\n#de9ebe\n#9edebe\n#dedede\n");
+            "#1d1d1d\n#591939\n#185939\n#9b1e5c\n#555555\n#d91a7a\n#1e9b5d\n#965b78\n"
+            "#5f967a\n#d85797\n#1ad97a\n#ac9aa3\n#55d796\n#e4a2c3\n#93dab7\n#d4e1db\n");
   writeFile(dir / "sprite.bmp", bmpOf(spriteImage()));
   EXPECT_EQ(paletteOf({dir / "sprite.bmp"}),
-            "#181622\n#1d1b27\n#201e29\n#22212c\n#392926\n#303855\n#394031\n#753531\n"
-            "#3e4992\n#a63c36\n#397f43\n#a34c3f\n#5162db\n#dc4a41\n#41aa50\n#4ba876\n");
+            "#191723\n#201e2a\n#27282d\n#4c2d2b\n#323a5a\n#713430\n#305936\n#404789\n"
+            "#974036\n#4754b0\n#b7433b\n#5264df\n#408b47\n#db4b3f\n#44af53\n#4ccc5e\n");
+  // A picture on which a median cut makes a colour twice: 16 distinct
+  // colours, so the tools map each of them to its own index.
+  writeFile(dir / "repeating.bmp", bmpOf(repeatingCutImage()));
+  std::string lines = paletteOf({dir / "repeating.bmp"});
+  std::set<std::string> distinct;
+  for (size_t at = 0; at + 8 <= lines.size(); at += 8) distinct.insert(lines.substr(at, 8));
+  EXPECT_EQ(distinct.size(), 16u) << lines;
   const ToolResult verbose = runTool("palgen", {"--verbose", dir / "v.pal", dir / "sprite.bmp"});
   expectRun(verbose, 0, "OK\n",
             "palgen: " + dir / "v.pal" +
-                ": 16 colours from an image of 622 distinct colours, 16 chosen by median cut\n");
+                ": 16 colours from an image of 622 distinct colours, 16 chosen by quantizing\n");
 }
 
 TEST_F(PaletteTools, PalgenRefusals) {

@@ -19,6 +19,7 @@
 #include "palette_images.h"
 #include "palette_mapping.h"
 #include "palette_source.h"
+#include "quantizer.h"
 #include "riff_palette_writer.h"
 #include "stored_color_table.h"
 
@@ -235,14 +236,15 @@ TEST(PaletteSource, ChoosesTheColoursOfAnImageByItsKind) {
   image.colors[1] = rgb(200, 0, 0);
   choice = paletteFromImage(image, big);
   EXPECT_EQ(choice.origin, PaletteOrigin::ImageColors);
-  // Over 16 colours: median cut.
+  // Over 16 colours: the quantizer.
   const std::vector<uint32_t> sprite = colorsOf(spriteImage());
   image.width = 48;
   image.height = 40;
   image.colors.assign(sprite.begin(), sprite.end());
   choice = paletteFromImage(image, {});
   EXPECT_EQ(choice.origin, PaletteOrigin::Quantized);
-  EXPECT_EQ(vectorOf(choice.colors), medianCut(colorHistogram(sprite.data(), sprite.size()), 16));
+  EXPECT_EQ(vectorOf(choice.colors),
+            quantizePalette(colorHistogram(sprite.data(), sprite.size()), 16));
 }
 
 TEST(RiffPaletteWriter, WritesWhatEveryToolReads) {
