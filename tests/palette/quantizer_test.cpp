@@ -263,9 +263,11 @@ TEST(Quantizer, FewColoursComeBackAsTheyAreAndOrderDoesNotMatter) {
   }
 }
 
-// The quantizer's output on two pictures. A change here changes every
-// palette palgen makes of a picture of more than 16 colours.
-TEST(Quantizer, PinnedOnTwoPictures) {
+// The quantizer's output on three pictures (the last of more colours than
+// the working histogram holds). A change here changes every palette palgen
+// makes of a picture of more than 16 colours; the Windows and arm64 test runs
+// check that every system makes the same.
+TEST(Quantizer, PinnedOnThreePictures) {
   EXPECT_EQ(hexTexts(quantizePalette(histogramOf(colorsOf(gradientImage())), 16)),
             (std::vector<std::string>{"#1d1d1d", "#591939", "#185939", "#9b1e5c", "#555555",
                                       "#d91a7a", "#1e9b5d", "#965b78", "#5f967a", "#d85797",
@@ -276,4 +278,12 @@ TEST(Quantizer, PinnedOnTwoPictures) {
                                       "#713430", "#305936", "#404789", "#974036", "#4754b0",
                                       "#b7433b", "#5264df", "#408b47", "#db4b3f", "#44af53",
                                       "#4ccc5e"}));
+  Sequence seq{11};
+  std::vector<uint32_t> noise;
+  for (int i = 0; i < 20000; ++i) noise.push_back(seq.next() & 0xFFFFFF);
+  EXPECT_EQ(hexTexts(quantizePalette(histogramOf(noise), 16)),
+            (std::vector<std::string>{"#3f3e1f", "#404069", "#3738c6", "#c03920", "#973ac6",
+                                      "#c04467", "#e138c3", "#4495c7", "#33be22", "#42c26a",
+                                      "#8eb129", "#c097c4", "#3bddc5", "#ddbc23", "#c4c36b",
+                                      "#bfdfc6"}));
 }
