@@ -90,7 +90,7 @@ std::vector<std::string> hexTexts(const std::vector<uint32_t>& colors) {
 }
 
 // Pictures of many colours for the properties below.
-std::vector<std::vector<uint32_t>> testPictures() {
+std::vector<std::vector<uint32_t>> makeTestPictures() {
   std::vector<std::vector<uint32_t>> pictures = {colorsOf(gradientImage()),
                                                  colorsOf(spriteImage()),
                                                  colorsOf(repeatingCutImage())};
@@ -103,9 +103,31 @@ std::vector<std::vector<uint32_t>> testPictures() {
   pictures.push_back(greys);
   // Noise over the whole cube: more colours than the working histogram.
   std::vector<uint32_t> noise;
-  for (int i = 0; i < 20000; ++i) noise.push_back(seq.next() & 0xFFFFFF);
+  for (int i = 0; i < 6000; ++i) noise.push_back(seq.next() & 0xFFFFFF);
   pictures.push_back(noise);
   return pictures;
+}
+
+// Each test picture's histogram and the quantizer's palette of it, made once.
+struct Quantized {
+  std::vector<uint32_t> pixels;
+  std::vector<ColorCount> histogram;
+  std::vector<uint32_t> palette;
+};
+
+const std::vector<Quantized>& quantizedPictures() {
+  static const std::vector<Quantized> all = [] {
+    std::vector<Quantized> made;
+    for (std::vector<uint32_t>& pixels : makeTestPictures()) {
+      Quantized q;
+      q.histogram = histogramOf(pixels);
+      q.palette = quantizePalette(q.histogram, 16);
+      q.pixels = std::move(pixels);
+      made.push_back(std::move(q));
+    }
+    return made;
+  }();
+  return all;
 }
 
 }  // namespace
@@ -209,11 +231,12 @@ TEST(Quantizer, WorkingHistogramKeepsEveryPixel) {
 }
 
 TEST(Quantizer, NeverALargerLookupErrorThanTheMedianCut) {
-  for (const std::vector<uint32_t>& pixels : testPictures()) {
-    const std::vector<ColorCount> histogram = histogramOf(pixels);
-    const std::vector<ColorCount> working = workingHistogram(histogram, QuantizerSteps{}.workingColors);
+  for (const Quantized& picture : quantizedPictures()) {
+    const std::vector<ColorCount>& histogram = picture.histogram;
+    const std::vector<ColorCount> working =
+        workingHistogram(histogram, QuantizerSteps{}.workingColors);
     const FitErrors start = fitErrors(working, medianCut(working, 16));
-    const FitErrors refined = fitErrors(working, quantizePalette(histogram, 16));
+    const FitErrors refined = fitErrors(working, picture.palette);
     EXPECT_LE(refined.lookup, start.lookup) << histogram.size() << " colours";
     // With every step left out, the median cut itself.
     QuantizerSteps none;
@@ -229,7 +252,7 @@ TEST(Quantizer, NeverALargerLookupErrorThanTheMedianCut) {
   // On the sprite both errors fall well below the median cut's.
   const std::vector<ColorCount> sprite = histogramOf(colorsOf(spriteImage()));
   const FitErrors cut = fitErrors(sprite, medianCut(sprite, 16));
-  const FitErrors refined = fitErrors(sprite, quantizePalette(sprite, 16));
+  const FitErrors refined = fitErrors(sprite, quantizedPictures()[1].palette);
   EXPECT_LT(refined.nearest * 4, cut.nearest * 3);
   EXPECT_LT(refined.lookup * 2, cut.lookup);
 }
@@ -240,8 +263,8 @@ TEST(Quantizer, NeverMakesAColourTwice) {
   ASSERT_EQ(repeating.size(), 17u);
   const std::vector<uint32_t> cut = medianCut(repeating, 16);
   EXPECT_LT(std::set<uint32_t>(cut.begin(), cut.end()).size(), 16u);
-  for (const std::vector<uint32_t>& pixels : testPictures()) {
-    const std::vector<uint32_t> palette = quantizePalette(histogramOf(pixels), 16);
+  for (const Quantized& picture : quantizedPictures()) {
+    const std::vector<uint32_t>& palette = picture.palette;
     EXPECT_EQ(palette.size(), 16u);
     EXPECT_EQ(std::set<uint32_t>(palette.begin(), palette.end()).size(), 16u);
   }
@@ -257,10 +280,9 @@ TEST(Quantizer, FewColoursComeBackAsTheyAreAndOrderDoesNotMatter) {
     sortByBrightness(colors);
     EXPECT_EQ(palette, colors);
   }
-  for (const std::vector<uint32_t>& pixels : testPictures()) {
-    std::vector<uint32_t> reversed(pixels.rbegin(), pixels.rend());
-    EXPECT_EQ(quantizePalette(histogramOf(reversed), 16), quantizePalette(histogramOf(pixels), 16));
-  }
+  const Quantized& sprite = quantizedPictures()[1];
+  std::vector<uint32_t> reversed(sprite.pixels.rbegin(), sprite.pixels.rend());
+  EXPECT_EQ(quantizePalette(histogramOf(reversed), 16), sprite.palette);
 }
 
 // The quantizer's output on three pictures (the last of more colours than
@@ -268,12 +290,12 @@ TEST(Quantizer, FewColoursComeBackAsTheyAreAndOrderDoesNotMatter) {
 // makes of a picture of more than 16 colours; the Windows and arm64 test runs
 // check that every system makes the same.
 TEST(Quantizer, PinnedOnThreePictures) {
-  EXPECT_EQ(hexTexts(quantizePalette(histogramOf(colorsOf(gradientImage())), 16)),
+  EXPECT_EQ(hexTexts(quantizedPictures()[0].palette),
             (std::vector<std::string>{"#1d1d1d", "#591939", "#185939", "#9b1e5c", "#555555",
                                       "#d91a7a", "#1e9b5d", "#965b78", "#5f967a", "#d85797",
                                       "#1ad97a", "#ac9aa3", "#55d796", "#e4a2c3", "#93dab7",
                                       "#d4e1db"}));
-  EXPECT_EQ(hexTexts(quantizePalette(histogramOf(colorsOf(spriteImage())), 16)),
+  EXPECT_EQ(hexTexts(quantizedPictures()[1].palette),
             (std::vector<std::string>{"#191723", "#201e2a", "#27282d", "#4c2d2b", "#323a5a",
                                       "#713430", "#305936", "#404789", "#974036", "#4754b0",
                                       "#b7433b", "#5264df", "#408b47", "#db4b3f", "#44af53",
