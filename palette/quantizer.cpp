@@ -276,8 +276,12 @@ std::vector<ColorCount> workingHistogram(const std::vector<ColorCount>& histogra
 
 std::vector<uint32_t> quantizePalette(const std::vector<ColorCount>& histogram, size_t wanted,
                                       const QuantizerSteps& steps) {
+  wanted = std::min(wanted, kMaxFitColors);
+  if (wanted == 0) return {};
   if (histogram.size() <= wanted) return medianCut(histogram, wanted);
-  const std::vector<ColorCount> working = workingHistogram(histogram, steps.workingColors);
+  // Enough cells that dropping bits always leaves more than `wanted`.
+  const size_t cells = std::max(steps.workingColors, 8 * wanted);
+  const std::vector<ColorCount> working = workingHistogram(histogram, cells);
   const std::vector<uint32_t> start = medianCut(working, wanted);
   PaletteFit fit(working);
   std::vector<uint32_t> palette = start;

@@ -31,8 +31,9 @@ struct QuantizerSteps {
 // holds at most `limit` colours.
 std::vector<ColorCount> workingHistogram(const std::vector<ColorCount>& histogram, size_t limit);
 
-// At most `wanted` (1 to 16) distinct colours for `histogram` (colour-sorted,
-// as colorHistogram gives), ordered by brightness as medianCut orders them.
-// A histogram of at most `wanted` colours gives exactly its colours.
+// `wanted` (at most 16; more count as 16) distinct colours for `histogram`
+// (colour-sorted, as colorHistogram gives), ordered by brightness as
+// medianCut orders them. A histogram of at most `wanted` colours gives
+// exactly its colours.
 std::vector<uint32_t> quantizePalette(const std::vector<ColorCount>& histogram, size_t wanted,
                                       const QuantizerSteps& steps = QuantizerSteps{});

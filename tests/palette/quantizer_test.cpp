@@ -263,6 +263,15 @@ TEST(Quantizer, NeverMakesAColourTwice) {
   ASSERT_EQ(repeating.size(), 17u);
   const std::vector<uint32_t> cut = medianCut(repeating, 16);
   EXPECT_LT(std::set<uint32_t>(cut.begin(), cut.end()).size(), 16u);
+  // Fewer colours asked for: that many, all different.
+  const std::vector<ColorCount>& sprite = quantizedPictures()[1].histogram;
+  for (size_t wanted : {1u, 2u, 5u, 15u}) {
+    const std::vector<uint32_t> palette = quantizePalette(sprite, wanted);
+    EXPECT_EQ(palette.size(), wanted);
+    EXPECT_EQ(std::set<uint32_t>(palette.begin(), palette.end()).size(), wanted);
+  }
+  EXPECT_TRUE(quantizePalette(sprite, 0).empty());
+  EXPECT_EQ(quantizePalette(sprite, 17).size(), 16u);
   for (const Quantized& picture : quantizedPictures()) {
     const std::vector<uint32_t>& palette = picture.palette;
     EXPECT_EQ(palette.size(), 16u);
