@@ -14,7 +14,8 @@
 // the nearest palette colour (a scan of the palette), and the colour the
 // engine's lookup gives it (ColorOctree, the palette's colours inserted in
 // order, as tilegen and palmap build it). The measure is this program's own:
-// it shares only the decoders, the histogram and ColorOctree with the tools.
+// it shares only the decoders, the histogram, ColorOctree and the squared
+// distance with the tools, not the quantizer's measure (color_fit.h).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,20 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "color_fit.h"
 #include "color_octree.h"
 #include "image_loader.h"
 #include "median_cut.h"
 
 namespace {
-
-uint32_t distance(uint32_t a, uint32_t b) {
-  uint32_t sum = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-    sum += static_cast<uint32_t>(d * d);
-  }
-  return sum;
-}
 
 bool readPalette(const std::string& path, std::vector<uint32_t>& palette) {
   std::ifstream file(path, std::ios::binary);
@@ -92,10 +85,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < palette.size(); ++i) tree.insertColor(palette[i], static_cast<uint8_t>(i));
     uint64_t nearest = 0, lookup = 0;
     for (const ColorCount& entry : histogram) {
-      uint32_t best = distance(entry.color, palette[0]);
-      for (uint32_t color : palette) best = std::min(best, distance(entry.color, color));
+      uint32_t best = squaredDistance(entry.color, palette[0]);
+      for (uint32_t color : palette) best = std::min(best, squaredDistance(entry.color, color));
       nearest += best * entry.count;
-      lookup += distance(entry.color, palette[tree.lookupColor(entry.color)]) * entry.count;
+      lookup += squaredDistance(entry.color, palette[tree.lookupColor(entry.color)]) * entry.count;
     }
     std::printf("%s %zu %zu %llu %llu\n", argv[a], palette.size(), image.colors.size(),
                 static_cast<unsigned long long>(nearest), static_cast<unsigned long long>(lookup));
