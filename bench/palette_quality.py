@@ -182,7 +182,7 @@ def write_report(path, rows, quantizers, timed, rounds, baseline):
     add = lines.append
     add("Palette benchmark (bench/palette_quality.sh): 16 colours for %d real pictures" % len(rows))
     add("")
-    add("Machine: %s, %d cores; %d rounds per timed command, the commands in turn." % (
+    add("Machine: %s, %d cores; %d runs per timed command and picture, the commands in turn." % (
         platform.machine(), os.cpu_count(), rounds))
     versions = [subprocess.run(["pngquant", "--version"], capture_output=True, text=True).stdout.strip(),
                 subprocess.run([CONVERT, "-version"], capture_output=True, text=True).stdout.split("\n")[0],
