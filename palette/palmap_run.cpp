@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
 #include "console.h"
 #include "file_replace.h"
 #include "image_loader.h"
@@ -45,13 +44,9 @@ std::string refusalOf(const DecodedImage& image) {
 bool loadImageFile(const std::string& path, DecodedImage& image, FileIdentity& identity) {
   BulkBytes bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
-  if (!decodeBmp(bytes.data(), bytes.size(), image)) {
-    const bool looksLikeBmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    const std::string bmpReason = bmpFailureReason();
-    if (!decodeImage(bytes.data(), bytes.size(), image)) {
-      noteReason(path, looksLikeBmp ? "BMP reader: " + bmpReason : imageFailureReason());
-      return false;
-    }
+  if (!decodePicture(bytes.data(), bytes.size(), image)) {
+    noteReason(path, imageFailureReason());
+    return false;
   }
   const std::string refusal = refusalOf(image);
   if (!refusal.empty()) {
