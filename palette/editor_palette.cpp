@@ -63,8 +63,8 @@ std::string quoted(std::string_view line) {
 // "FORMAT, line N: \"LINE\" WHAT".
 std::string atLine(EditorFormat format, const Lines& lines, std::string_view line,
                    std::string_view what) {
-  return std::string(editorFormatName(format)) + ", line " + std::to_string(lines.number()) +
-         ": " + quoted(line) + " " + std::string(what);
+  return std::string(editorFormatName(format)) + ", line " + std::to_string(lines.number()) + ": " +
+         quoted(line) + " " + std::string(what);
 }
 
 std::string withoutColors(EditorFormat format) {
@@ -133,8 +133,7 @@ bool readRiff(const uint8_t* bytes, size_t size, EditorPalette& read, std::strin
   const uint8_t* chunk = bytes + data.dataOffset;
   const uint32_t version = readLe16(chunk);
   const uint32_t entries = readLe16(chunk + 2);
-  if (version != 0x0300)
-    return refuse("version " + std::to_string(version) + ", not 768 (0x0300)");
+  if (version != 0x0300) return refuse("version " + std::to_string(version) + ", not 768 (0x0300)");
   if (entries < 1 || entries > kMaxEditorColors)
     return refuse(std::to_string(entries) + " entries, not 1 to 256");
   if (data.size < 4 + 4 * entries) return refuse("entries past the \"data\" chunk");

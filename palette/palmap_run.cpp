@@ -1,5 +1,5 @@
-// palmap's steps, in the order of its arguments: the image, the palette, the
-// output name; then the pictures are built whole and replaced atomically (the
+// palmap's steps: the options, then in the order of its arguments the image,
+// the palette, the output name; then the pictures are built whole and replaced atomically (the
 // output first, then the diff picture). An output that names an input, or
 // both outputs the same file, is refused before anything is written. Every
 // refusal notes its reason for --verbose (run_reason.h).
@@ -69,6 +69,13 @@ int runPalmap(int argc, char** argv) {
   const std::string palettePath = argv[2];
   const std::string outputPath = argv[3];
   const std::optional<std::string> diffPath = runOptionValue("--diff");
+  const bool nearest = runOptionValue("--nearest").has_value();
+  const bool dither = runOptionValue("--dither").has_value();
+  if (nearest && dither)
+    return refuse("ERR! give --nearest or --dither, not both\n", "", "two mappings asked for");
+  const PaletteMapping mapping = nearest  ? PaletteMapping::Nearest
+                                 : dither ? PaletteMapping::Dither
+                                          : PaletteMapping::Lookup;
 
   DecodedImage image;
   FileIdentity imageFile;
@@ -88,7 +95,7 @@ int runPalmap(int argc, char** argv) {
   IndexGrid indices, distances;
   std::unique_ptr<MappingAccount> account;
   if (verboseRun()) account = std::make_unique<MappingAccount>();
-  mapToPalette(image, palette, indices, diffPath ? &distances : nullptr, account.get());
+  mapToPalette(image, palette, indices, diffPath ? &distances : nullptr, account.get(), mapping);
   std::vector<uint8_t> picture, diff;
   if (!buildIndexPicture(kind, indices, palette.colors, picture))
     return refuse("ERR! generate your output file\n", outputPath, "out of memory");

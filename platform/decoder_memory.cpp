@@ -88,8 +88,8 @@ void* decoderReallocate(void* block, size_t size) {
   if (block == nullptr) return decoderAllocate(size);
   const size_t old = sizeOf(block);
   if (size > old && !fits(size - old)) return nullptr;
-  char* raw =
-      rawReallocate(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + old, kHeaderBytes + size);
+  char* raw = rawReallocate(static_cast<char*>(block) - kHeaderBytes, kHeaderBytes + old,
+                            kHeaderBytes + size);
   if (raw == nullptr) {
     systemRefused();
     return nullptr;

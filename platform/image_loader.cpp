@@ -45,7 +45,7 @@
 namespace {
 // The names of the formats the decoder knows, as its messages use them.
 constexpr std::string_view kDecoderFormatNames[] = {"PNG", "GIF", "JPEG", "BMP", "PSD",
-                                                     "PIC", "PNM", "HDR", "TGA"};
+                                                    "PIC", "PNM", "HDR",  "TGA"};
 // What the decoder says when no format's test took the file.
 constexpr std::string_view kNoFormatWords = "Image not of any known type, or corrupt";
 thread_local std::string gImageFailure;
@@ -96,7 +96,10 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image,
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
     return refuse(decoderRefusal(kind, limits));
-  if (width <= 0 || height <= 0) return refuse("no pixels");
+  if (width <= 0 || height <= 0)
+    return refuse(kind == ImageSignature::None
+                      ? "no pixels"
+                      : std::string(imageSignatureName(kind)) + " decoder: no pixels");
   const int64_t pixels = static_cast<int64_t>(width) * height;
   if (pixels > limits.maxPixels)
     return refuse(std::to_string(width) + " x " + std::to_string(height) + " pixels, over " +
@@ -130,7 +133,8 @@ bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image,
   }
   const std::string bmpReason = bmpFailureReason();
   if (decodeImage(bytes, size, image, limits)) return true;
-  if (imageSignatureOf(bytes, size) == ImageSignature::Bmp) gImageFailure = "BMP reader: " + bmpReason;
+  if (imageSignatureOf(bytes, size) == ImageSignature::Bmp)
+    gImageFailure = "BMP reader: " + bmpReason;
   return false;
 }
 
