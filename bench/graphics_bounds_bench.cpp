@@ -42,7 +42,7 @@ constexpr double kMaxSeconds = 1.0;
 constexpr long kMaxKiB = 256 * 1024;
 // A run still going after this long is stopped and counted as over.
 constexpr auto kTimeout = std::chrono::seconds(10);
-// The readers' caps (platform/input_file.h).
+// The readers' caps (system/input_file.h).
 constexpr size_t kImageCap = size_t{16} << 20;
 constexpr size_t kSmallCap = size_t{64} << 10;
 

@@ -7,11 +7,11 @@ include(GNUInstallDirs)
 
 #
 # On Windows every tool carries the application manifest of
-# platform/win32/tool.manifest (the UTF-8 code page, long paths).
+# system/windows/tool.manifest (the UTF-8 code page, long paths).
 function(tarnwick_add_tool name)
   add_executable(${name} ${ARGN})
   if(WIN32)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/tool_manifest.rc)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/system/windows/tool_manifest.rc)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -25,7 +25,7 @@
 // freeing the last block still in use; an older block's room otherwise stays
 // taken until then (a run has a handful of such buffers; a program that loops
 // over runs frees them all each time).
-// On Windows (platform/win32/) every request comes from malloc: the system
+// On Windows (system/windows/) every request comes from malloc: the system
 // has no transparent huge pages, and its large pages need a privilege an
 // ordinary user does not hold, so a region would save nothing.
 // Where the kernel has no huge page to give (transparent huge pages off, or

@@ -1,7 +1,8 @@
-// Names in printed sh lines (see shell_line.h).
+// Names in printed command lines (see shell_line.h).
 #include "shell_line.h"
 
-std::string shellQuoted(const std::string& name) {
+std::string shellQuoted(const std::string& name, CommandShell shell) {
+  if (shell == CommandShell::Cmd) return name;
   std::string text;
   text.reserve(name.size());
   for (char c : name) {
@@ -11,7 +12,8 @@ std::string shellQuoted(const std::string& name) {
   return text;
 }
 
-bool shellLineRefuses(const std::string& name) {
+bool shellLineRefuses(const std::string& name, CommandShell shell) {
+  if (shell == CommandShell::Cmd) return false;
   for (char c : name)
     if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
   return false;

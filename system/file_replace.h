@@ -67,7 +67,7 @@
 // |                 | every file is still flushed before its rename, so a crash never   |
 // |                 | leaves part of a file under the real name                         |
 //
-// On Windows (platform/win32/) the same interface keeps these rules:
+// On Windows (system/windows/) the same interface keeps these rules:
 //
 // | the target or concern  | on Windows                                                   |
 // |------------------------|--------------------------------------------------------------|
