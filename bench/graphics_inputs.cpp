@@ -243,8 +243,8 @@ Bytes makeDeflatedPng(uint32_t width, uint32_t height) {
   for (uint32_t y = 0; y < height; ++y) {
     raw.push_back(0);
     for (uint32_t x = 0; x < width; ++x)
-      raw.insert(raw.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                             static_cast<uint8_t>(x ^ y)});
+      raw.insert(raw.end(),
+                 {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)});
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   Bytes zlib(size);
