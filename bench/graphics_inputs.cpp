@@ -99,6 +99,17 @@ void putPngChunk(Bytes& out, const char* type, const uint8_t* data, size_t size)
   putBe32(out, crc32(out.data() + start, out.size() - start));
 }
 
+// The signature and the header chunk of a PNG of 8-bit channels.
+Bytes pngStart(uint32_t width, uint32_t height, uint8_t colorType) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  putBe32(header, width);
+  putBe32(header, height);
+  header.insert(header.end(), {8, colorType, 0, 0, 0});
+  putPngChunk(out, "IHDR", header.data(), header.size());
+  return out;
+}
+
 }  // namespace
 
 Bytes makePalette(size_t emptyChunks) {
@@ -195,12 +206,7 @@ Bytes makeHuffmanMarkerJpeg(size_t size) {
 }
 
 Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks) {
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes header;
-  putBe32(header, width);
-  putBe32(header, height);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  putPngChunk(out, "IHDR", header.data(), header.size());
+  Bytes out = pngStart(width, height, 6);
 
   Bytes raw;
   for (uint32_t y = 0; y < height; ++y) {
@@ -232,12 +238,7 @@ Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks) {
 }
 
 Bytes makeDeflatedPng(uint32_t width, uint32_t height) {
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes header;
-  putBe32(header, width);
-  putBe32(header, height);
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  putPngChunk(out, "IHDR", header.data(), header.size());
+  Bytes out = pngStart(width, height, 2);
   Bytes raw;
   raw.reserve((size_t{3} * width + 1) * height);
   for (uint32_t y = 0; y < height; ++y) {
