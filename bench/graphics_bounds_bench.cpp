@@ -244,6 +244,7 @@ std::vector<BenchCase> benchCases(const std::string& dir, bool write) {
   palgenImage("/dev/zero", "/dev/zero");
   palgenImage("16 MiB of zeros (at the cap)", "img-cap");
   palgenImage("BMP 2364 x 2364 x 24 bits at the cap", "bmp-cap");
+  palgenImage("BMP RLE8 of 16 Mi pixels", "bmp-rle");
   writeBytes(at("jpeg-16m"), [&] { return makeBaselineJpeg(4096, 4096, 1); });
   palgenImage("JPEG 16 Mi pixels (the largest taken)", "jpeg-16m");
   writeBytes(at("jpeg-16m-scans"), [&] { return makeBaselineJpeg(4096, 4096, 4); });
