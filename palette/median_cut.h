@@ -1,6 +1,6 @@
-// The quantizer of palgen: median cut on 8-bit red, green and blue, weighted
-// by pixel counts, in integer arithmetic with fixed tie-breaks, so the same
-// picture gives the same palette on every system.
+// The start of palgen's quantizer (quantizer.h): median cut on 8-bit red,
+// green and blue, weighted by pixel counts, in integer arithmetic with fixed
+// tie-breaks, so the same picture gives the same palette on every system.
 //
 // 1. The histogram: every distinct colour with its pixel count, sorted by the
 //    colour's 24-bit value (red in the low byte).

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "bmp_reader.h"
 #include "image_loader.h"
+#include "image_signature.h"
 #include "input_file.h"
 #include "median_cut.h"
 #include "quantizer.h"
@@ -75,19 +75,25 @@ bool paletteFromFile(const std::string& path, PaletteChoice& choice) {
   BulkBytes bytes;
   if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   EditorPalette editor;
-  if (readEditorPalette(bytes.data(), bytes.size(), path, editor)) {
+  std::string refusal;
+  if (readEditorPalette(bytes.data(), bytes.size(), path, editor, &refusal)) {
     choice = PaletteChoice{};
     choice.origin = PaletteOrigin::EditorFile;
     choice.format = editor.format;
-    choice.sourceColors = editor.colors.size();
+    choice.sourceColors = editor.entries;
     choice.taken = std::min<size_t>(editor.colors.size(), kPaletteColors);
     choice.colors = fillPalette(editor.colors);
     return true;
   }
+  if (!refusal.empty()) {
+    noteReason(path, refusal);
+    return false;
+  }
   DecodedImage image;
-  if (!decodeBmp(bytes.data(), bytes.size(), image) &&
-      !decodeImage(bytes.data(), bytes.size(), image)) {
-    noteReason(path, "neither a palette file of a known kind nor an image the suite reads");
+  if (!decodePicture(bytes.data(), bytes.size(), image, kPaletteImageLimits)) {
+    noteReason(path, imageSignatureOf(bytes.data(), bytes.size()) == ImageSignature::None
+                         ? "neither a palette file of a known kind nor an image the suite reads"
+                         : imageFailureReason());
     return false;
   }
   choice = paletteFromImage(image, storedColorTable(bytes.data(), bytes.size(), image));

@@ -12,6 +12,7 @@
 #include "file_replace.h"
 #include "input_file.h"
 #include "palette_source.h"
+#include "repeated_colors.h"
 #include "riff_palette_writer.h"
 #include "run_reason.h"
 #include "tool_frame.h"
@@ -87,5 +88,6 @@ int runPalgen(int argc, char** argv) {
   if (!output.open(outputPath) || !output.commit(file.data(), file.size()))
     return fail("ERR! open your pal file\n");
   noteAccount(outputPath + ": 16 colours from " + describe(choice));
+  for (const std::string& note : repeatedColorNotes(choice.colors)) warn(outputPath, note);
   return reportOk();
 }

@@ -2,6 +2,7 @@
 // memory, and the colours of an RgbaImage as the decoders give them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,5 +18,12 @@ RgbaImage spriteImage();
 // median cut makes one colour twice.
 RgbaImage repeatingCutImage();
 
+// `width` x `height`: a grey ramp, grey 255 x / (width - 1) in column x.
+RgbaImage greyRamp(uint32_t width, uint32_t height);
+
 // The 24-bit colours (red in the low byte) of every pixel, rows from the top.
 std::vector<uint32_t> colorsOf(const RgbaImage& image);
+
+// The entry of `palette` nearest to `color` by a route of its own: every
+// squared RGB distance, then the first of the smallest.
+uint8_t nearestIndexByHand(const std::array<uint32_t, 16>& palette, uint32_t color);
