@@ -16,6 +16,7 @@
 #include "console.h"
 #include "definition_writer.h"
 #include "file_replace.h"
+#include "run_reason.h"
 #include "input_file.h"
 #include "monster_reader.h"
 #include "palette.h"
@@ -75,10 +76,14 @@ int runBeastdump(int argc, char** argv) {
     const FileIdentity target = identityOf(output.name);
     if (sameFile(target, monsterFile) || sameFile(target, paletteFile)) return fail(kOutputFailure);
     replacers.push_back(std::make_unique<FileReplacer>());
-    if (!replacers.back()->open(output.name)) return fail(kOutputFailure);
+    if (!replacers.back()->open(output.name)) {
+      noteFileError(replacers.back()->error());
+      return fail(kOutputFailure);
+    }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     if (!replacers[i]->commit(outputs[i].bytes.data(), outputs[i].bytes.size())) {
+      noteFileError(replacers[i]->error());
       std::fflush(stdout);
       return fail(kOutputFailure);
     }

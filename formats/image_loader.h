@@ -8,6 +8,7 @@
 #include <string>
 
 #include "decoded_image.h"
+#include "file_error.h"
 
 // Decodes a whole image file held in memory; false for more than
 // kMaxImageFileBytes (input_file.h) or anything the decoders refuse.
@@ -20,4 +21,4 @@ std::string imageFailureReason();
 
 // Reads the file whole (a pipe or FIFO as well, at most kMaxImageFileBytes)
 // and decodes it.
-bool loadImage(const std::string& path, DecodedImage& image);
+bool loadImage(const std::string& path, DecodedImage& image, FileError* error = nullptr);

@@ -68,8 +68,11 @@ int runPaldump(int argc, char** argv) {
       noteReason(swatchPath, "is the palette");
       return fail("ERR! generate your swatch file\n");
     }
-    if (replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok)
+    FileError error;
+    if (replaceFile(swatchPath, file.data(), file.size(), &error) != ReplaceResult::Ok) {
+      noteFileError(error);
       return fail("ERR! generate your swatch file\n");
+    }
   }
   const std::string text =
       paletteText(palette.colors, runOptionValue("--gpl").has_value(), baseName(palettePath));

@@ -44,7 +44,7 @@ std::string refusalOf(const DecodedImage& image) {
 // then the general loader. False with the reason noted.
 bool loadImageFile(const std::string& path, DecodedImage& image, FileIdentity& identity) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
   if (!decodeBmp(bytes.data(), bytes.size(), image)) {
     const bool looksLikeBmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
     const std::string bmpReason = bmpFailureReason();
@@ -112,12 +112,16 @@ int runPalmap(int argc, char** argv) {
   }
   OutputBatch batch;
   FileReplacer output(batch);
-  if (!output.open(outputPath) || !output.commit(picture.data(), picture.size()))
+  if (!output.open(outputPath) || !output.commit(picture.data(), picture.size())) {
+    noteFileError(output.error());
     return fail("ERR! generate your output file\n");
+  }
   if (diffPath) {
     FileReplacer diffOutput(batch);
-    if (!diffOutput.open(*diffPath) || !diffOutput.commit(diff.data(), diff.size()))
+    if (!diffOutput.open(*diffPath) || !diffOutput.commit(diff.data(), diff.size())) {
+      noteFileError(diffOutput.error());
       return fail("ERR! generate your diff file\n");
+    }
   }
   batch.flushDirectories();
   if (account) noteAccount(imagePath + ": " + describeMapping(*account, image.width, image.height));

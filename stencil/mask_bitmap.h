@@ -22,5 +22,6 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 // Builds the bitmap and replaces `fileName` with it, as one output of
 // `batch`; false on any failure, and when `fileName` leads to the file `keep`
 // describes (the mask file being read), which is then left untouched.
+// `error` says why the seam failed, when it did.
 bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const FileIdentity& keep,
-                     OutputBatch& batch);
+                     OutputBatch& batch, FileError& error);

@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
-    if (!writeMaskBitmap(name, record, maskFile, bitmaps)) {
+    FileError error;
+    if (!writeMaskBitmap(name, record, maskFile, bitmaps, error)) {
+      noteFileError(error);
       bitmaps.finish();
       printPlaced();
       flushStandardOutput();

@@ -114,6 +114,7 @@
 #include <string>
 #include <vector>
 
+#include "file_error.h"
 #include "input_file.h"
 #include "output_target.h"
 #include "temp_files.h"
@@ -234,6 +235,9 @@ class FileReplacer {
   // input the run must not overwrite.
   bool isFile(const FileIdentity& file) const;
 
+  // Why the last open(), openForUpdate() or commit() failed.
+  const FileError& error() const { return error_; }
+
  private:
   enum class Method { None, Rename, InPlace, Direct };
 
@@ -256,8 +260,11 @@ class FileReplacer {
   bool forUpdate_ = false;
   int tempFd_ = -1;
   char tempName_[kTempNameBytes] = {};
+  FileError error_;
 };
 
 // Convenience for a tool that has nothing to report between the two steps.
+// `error` (when given) says why it failed.
 enum class ReplaceResult { Ok, OpenFailed, WriteFailed };
-ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size);
+ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size,
+                          FileError* error = nullptr);

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bulk_memory.h"
+#include "file_error.h"
 
 // Image files of every format the image readers decode. The tools use at most
 // 320 x 1000 pixels (a 32-bit BMP of that size is 1.3 MB); the rest is room
@@ -74,9 +75,11 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
 // Reads the whole input at `path` into `bytes` (bulk memory: a large input
 // lands on the run's huge pages), at most `cap` bytes. On any result but Ok,
-// `bytes` is empty. On Ok, `identity` (when given) is that of the file read.
+// `bytes` is empty and `error` (when given) says why: the system's error, or
+// Refusal::TooLarge with the cap. On Ok, `identity` (when given) is that of
+// the file read.
 InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
-                        FileIdentity* identity = nullptr);
+                        FileIdentity* identity = nullptr, FileError* error = nullptr);
 
 // Reads from `file` until its end or until `capacity` bytes are in `buffer`,
 // whichever comes first, and returns the number of bytes read. `failed` is

@@ -20,8 +20,6 @@
 
 #include "run_file_id.h"
 
-#include "run_reason.h"
-
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;
@@ -359,14 +357,15 @@ bool FileReplacer::isMountPoint() {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) {
-    if (errno != 0) noteSystemReason(path, errno);  // else the target noted why
+  Refusal refusal;
+  if (!openTarget(path, OpenPurpose::Update, target_, refusal)) {
+    error_ = errno != 0 ? systemError(path, errno) : refusalAt(path, refusal);
     return nullptr;
   }
   int reader = fcntl(target_.fd, F_DUPFD_CLOEXEC, 3);
   std::FILE* stream = reader >= 0 ? fdopen(reader, "rb") : nullptr;
   if (stream == nullptr) {
-    noteSystemReason(path, errno != 0 ? errno : EMFILE);
+    error_ = systemError(path, errno != 0 ? errno : EMFILE);
     if (reader >= 0) close(reader);
     discard();
     return nullptr;
@@ -379,8 +378,9 @@ std::FILE* FileReplacer::openForUpdate(const std::string& path) {
 bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
-    if (!openTarget(path, OpenPurpose::Replace, target_)) {
-      if (errno != 0) noteSystemReason(path, errno);  // else the target noted why
+    Refusal refusal;
+    if (!openTarget(path, OpenPurpose::Replace, target_, refusal)) {
+      error_ = errno != 0 ? systemError(path, errno) : refusalAt(path, refusal);
       return false;
     }
   }
@@ -409,7 +409,7 @@ bool FileReplacer::open(const std::string& path) {
     }
     case TargetKind::None: break;
   }
-  noteSystemReason(path, errno != 0 ? errno : EACCES);
+  error_ = systemError(path, errno != 0 ? errno : EACCES);
   discard();
   return false;
 }
@@ -449,7 +449,7 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
   }
-  if (!ok) noteSystemReason(path_, errno != 0 ? errno : EIO);
+  if (!ok) error_ = systemError(path_, errno);
   if (ok && batch_ != nullptr && method_ != Method::Rename) ++batch_->placed_;
   discard();  // also gives up the lock, after the file is in place
   return ok;
@@ -542,8 +542,15 @@ bool FileReplacer::isFile(const FileIdentity& file) const {
          file.inode == target_.st.st_ino;
 }
 
-ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size) {
+ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size,
+                          FileError* error) {
   FileReplacer out;
-  if (!out.open(path)) return ReplaceResult::OpenFailed;
-  return out.commit(bytes, size) ? ReplaceResult::Ok : ReplaceResult::WriteFailed;
+  ReplaceResult result = ReplaceResult::Ok;
+  if (!out.open(path)) {
+    result = ReplaceResult::OpenFailed;
+  } else if (!out.commit(bytes, size)) {
+    result = ReplaceResult::WriteFailed;
+  }
+  if (error != nullptr) *error = out.error();
+  return result;
 }

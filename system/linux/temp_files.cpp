@@ -3,8 +3,6 @@
 // without locks or allocation.
 #include "temp_files.h"
 
-#include "out_of_memory.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
@@ -12,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "run_end.h"
 
 namespace {
 
@@ -70,7 +71,6 @@ void installHandlers() {
   for (int sig : kFaultSignals) installHandler(sig);
   // Real-time signals end the process by default too.
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installHandler(sig);
-  setOutOfMemoryCleanup(removeTemporaries);
 }
 
 // Six letters from a mix of the clock, the process and a counter; a name
@@ -136,6 +136,33 @@ int createTemporary(int dirFd, char (&name)[kTempNameBytes]) {
   return -1;
 }
 
+int keepLink(int dirFd, int fileFd, const char* name, char (&kept)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  installHandlers();
+  Slot* free = nullptr;
+  for (Slot& slot : gSlots)
+    if (!slot.used) free = &slot;
+  if (free == nullptr) return EMFILE;
+  const std::string self = "/proc/self/fd/" + std::to_string(fileFd);
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(kept);
+    // The open file itself, through /proc; without /proc through its
+    // descriptor (which needs CAP_DAC_READ_SEARCH); else by its name, which
+    // the run's lock keeps naming it.
+    int result = linkat(AT_FDCWD, self.c_str(), dirFd, kept, AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) result = linkat(fileFd, "", dirFd, kept, AT_EMPTY_PATH);
+    if (result != 0 && (errno == ENOENT || errno == EPERM))
+      result = linkat(dirFd, name, dirFd, kept, 0);
+    if (result != 0 && errno == EEXIST) continue;
+    if (result != 0) return errno != 0 ? errno : EIO;
+    free->dirFd = dirFd;
+    std::memcpy(free->name, kept, kTempNameBytes);
+    free->used = 1;
+    return 0;
+  }
+  return EEXIST;
+}
+
 void dropTemporary(int dirFd, const char* name) {
   StopSignalsBlocked blocked;
   unlinkat(dirFd, name, 0);
@@ -147,4 +174,10 @@ void dropTemporary(int dirFd, const char* name) {
 // name that no longer exists.
 void forgetTemporary(int dirFd, const char* name) {
   if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
+}
+
+void endRunAtOnce(const char* message, size_t size) {
+  (void)!write(STDERR_FILENO, message, size);
+  removeTemporaries();
+  _exit(1);
 }

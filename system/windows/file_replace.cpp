@@ -13,7 +13,6 @@
 
 #include "file_identity.h"
 #include "run_files.h"
-#include "run_reason.h"
 #include "wide_path.h"
 
 namespace {
@@ -139,9 +138,10 @@ const std::string& FileReplacer::target() const {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   discard();
-  if (!openTarget(path, OpenPurpose::Update, target_)) {
-    if (GetLastError() != ERROR_SUCCESS)  // else the target noted why
-      noteSystemReason(path, errnoOfSystemError(GetLastError()));
+  Refusal refusal;
+  if (!openTarget(path, OpenPurpose::Update, target_, refusal)) {
+    error_ = refusal != Refusal::None ? refusalAt(path, refusal)
+                                      : systemError(path, errnoOfSystemError(GetLastError()));
     return nullptr;
   }
   HANDLE process = GetCurrentProcess();
@@ -166,9 +166,10 @@ std::FILE* FileReplacer::openForUpdate(const std::string& path) {
 bool FileReplacer::open(const std::string& path) {
   if (!(forUpdate_ && path == path_ && method_ == Method::None)) {
     discard();
-    if (!openTarget(path, OpenPurpose::Replace, target_)) {
-      if (GetLastError() != ERROR_SUCCESS)  // else the target noted why
-        noteSystemReason(path, errnoOfSystemError(GetLastError()));
+    Refusal refusal;
+    if (!openTarget(path, OpenPurpose::Replace, target_, refusal)) {
+      error_ = refusal != Refusal::None ? refusalAt(path, refusal)
+                                        : systemError(path, errnoOfSystemError(GetLastError()));
       return false;
     }
   }
@@ -192,7 +193,7 @@ bool FileReplacer::open(const std::string& path) {
       return true;
     case TargetKind::None: break;
   }
-  noteSystemReason(path, errnoOfSystemError(GetLastError()));
+  error_ = systemError(path, errnoOfSystemError(GetLastError()));
   discard();
   return false;
 }
@@ -227,7 +228,7 @@ bool FileReplacer::commit(const uint8_t* bytes, size_t size) {
     case Method::Direct: ok = commitDirect(bytes, size); break;
     case Method::None: break;
   }
-  if (!ok) noteSystemReason(path_, errnoOfSystemError(GetLastError()));
+  if (!ok) error_ = systemError(path_, errnoOfSystemError(GetLastError()));
   if (ok && batch_ != nullptr) {
     ++batch_->placed_;
     // Still an output of the run: a later name of the batch that leads here
@@ -305,8 +306,15 @@ bool FileReplacer::isFile(const FileIdentity& file) const {
          file.inode == target_.index;
 }
 
-ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size) {
+ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size,
+                          FileError* error) {
   FileReplacer out;
-  if (!out.open(path)) return ReplaceResult::OpenFailed;
-  return out.commit(bytes, size) ? ReplaceResult::Ok : ReplaceResult::WriteFailed;
+  ReplaceResult result = ReplaceResult::Ok;
+  if (!out.open(path)) {
+    result = ReplaceResult::OpenFailed;
+  } else if (!out.commit(bytes, size)) {
+    result = ReplaceResult::WriteFailed;
+  }
+  if (error != nullptr) *error = out.error();
+  return result;
 }

@@ -9,8 +9,7 @@
 
 #include "file_identity.h"
 #include "run_files.h"
-#include "run_reason.h"
-#include "tool_options.h"
+#include "lock_wait.h"
 #include "wide_path.h"
 
 namespace {
@@ -19,17 +18,11 @@ namespace {
 // so the bound is only a guard against a path that never settles.
 constexpr int kMaxLockRounds = 10000;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// How long a run waits for a lock before it says so, and how often it tries
-// for it meanwhile.
-constexpr ULONGLONG kLockNoticeMs = 2000;
-constexpr DWORD kLockPollMs = 20;
 // How long a file that must exist (add mode) is looked for again when its
 // name is missing: another run's ReplaceFileW is not one step, and wine's
 // leaves the name missing for most of its time.
 constexpr ULONGLONG kMissingWaitMs = 1000;
 constexpr DWORD kMissingPollMs = 10;
-
-bool gAnnounced = false;
 
 enum class Reserved { No, Null, Console, Refused };
 
@@ -104,30 +97,21 @@ std::string recordedName(const std::wstring& path) {
   return narrow(name);
 }
 
-// Waits for the lock; after kLockNoticeMs without it, says once on standard
-// error which file the run waits for and why. The first kLockNoticeMs are
-// spent in tries that do not wait, then the run waits without a limit.
+// Waits for the lock (lock_wait.h): tries without waiting, then, once the
+// notice is given, a wait without a limit.
 bool lockFile(HANDLE handle, const std::string& path) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(kLockOffset);
   at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-  const ULONGLONG start = GetTickCount64();
-  while (GetTickCount64() - start < kLockNoticeMs) {
+  auto tryOnce = [&] {
     if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-      return true;
-    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return false;
-    Sleep(kLockPollMs);
-  }
-  // Once a run: a run that waits again (the file was replaced meanwhile)
-  // has said it already.
-  if (!gAnnounced) {
-    gAnnounced = true;
-    const std::string text = std::string(runToolName()) + ": waiting for " + path +
-                             ": another process holds its lock\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-  }
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+      return LockTry::Granted;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockTry::Busy
+                                                                       : LockTry::Failed;
+  };
+  auto waitBlocking = [&] { return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0; };
+  return waitForLock(tryOnce, waitBlocking, path);
 }
 
 bool openStandard(DWORD which, Target& target) {
@@ -148,14 +132,10 @@ bool openDevice(const wchar_t* name, Target& target) {
   return true;
 }
 
-// The reasons a verbose run gives for an output that is one of its own files.
-constexpr std::string_view kAnInput = "also an input of this run";
-constexpr std::string_view kAnotherOutput = "the same file as another output of this run";
-
-// Notes why the output is refused; no system error tells the caller that the
-// reason is noted already.
-bool refuseOwnFile(const std::string& path, std::string_view reason) {
-  noteReason(path, reason);
+// Refuses an output that is one of the run's own files; no system error
+// tells the caller that the refusal says why.
+bool refuseOwnFile(Target& target, Refusal refusal) {
+  target.refusal = refusal;
   SetLastError(ERROR_SUCCESS);
   return false;
 }
@@ -186,7 +166,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     target.path = name;
     const RunFileId dir;
     // Another output of the run under the same name is not written twice.
-    if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(path, kAnotherOutput);
+    if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(target, Refusal::AnotherOutput);
     target.outputId = noteRunOutput(dir, recordedName(name), nullptr);
     target.kind = TargetKind::Missing;
     return true;
@@ -204,8 +184,8 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   // it would wait for without end), is never written.
   const RunFileId file{target.volume, target.index};
   const RunFileId dir;
-  if (isRunInput(file)) return refuseOwnFile(path, kAnInput);
-  if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(path, kAnotherOutput);
+  if (isRunInput(file)) return refuseOwnFile(target, Refusal::AnInput);
+  if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
   if (!lockFile(target.handle, path)) return false;
   // The size may have changed while the lock was waited for.
   if (!describe(target.handle, target)) return false;
@@ -235,11 +215,13 @@ void Target::reset() {
   attributes = 0;
   forgetRunOutput(outputId);
   outputId = -1;
+  refusal = Refusal::None;
 }
 
 bool targetStillNamed(const Target& target) { return stillNames(target.path, target); }
 
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal) {
+  refusal = Refusal::None;
   DWORD error = ERROR_ACCESS_DENIED;
   ULONGLONG missingSince = 0;  // when the name was first found missing
   for (int round = 0; round < kMaxLockRounds; ++round) {
@@ -247,6 +229,7 @@ bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
     bool again = false;
     if (openOnce(path, purpose, target, again)) return true;
     error = GetLastError();
+    refusal = target.refusal;
     if (purpose == OpenPurpose::Update && error == ERROR_FILE_NOT_FOUND) {
       const ULONGLONG now = GetTickCount64();
       if (missingSince == 0) missingSince = now;

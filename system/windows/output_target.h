@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <string>
 
+#include "file_error.h"
+
 enum class TargetKind { None, Descriptor, Missing, Regular, Device };
 
 // The byte that is locked: 2^62, beyond any file the system can hold.
@@ -57,6 +59,7 @@ struct Target {
   uint64_t size = 0;       // Regular: bytes when opened
   uint32_t attributes = 0; // Regular: FILE_ATTRIBUTE_* flags
   int outputId = -1;       // the run's record of it (run_files.h), forgotten by reset()
+  Refusal refusal = Refusal::None;  // why the last open refused one of the run's own files
 };
 
 enum class OpenPurpose { Replace, Update };
@@ -66,5 +69,6 @@ enum class OpenPurpose { Replace, Update };
 bool targetStillNamed(const Target& target);
 
 // Opens (and for a regular file locks) what `path` names. False on failure;
-// `target` is then reset.
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target);
+// `target` is then reset, and the failure is GetLastError() or, with
+// ERROR_SUCCESS, `refusal` (an output that is one of the run's own files).
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal);

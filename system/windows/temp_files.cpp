@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "out_of_memory.h"
+#include "run_end.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ BOOL WINAPI removeTemporariesAndStop(DWORD event) {
   return FALSE;
 }
 
-// A run out of memory removes its temporaries before it ends
-// (out_of_memory.h); the guard is not left either.
+// A run that ends at once (run_end.h) removes its temporaries first; the
+// guard is not left either.
 void removeTemporaries() {
   enterGuard();
   for (Slot& slot : gSlots)
@@ -109,7 +109,6 @@ void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
   StopSignalsBlocked blocked;
   if (!gHandlerInstalled) {
     gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
-    setOutOfMemoryCleanup(removeTemporaries);
   }
   Slot* free = nullptr;
   for (Slot& slot : gSlots)
@@ -142,4 +141,13 @@ void dropTemporary(const std::wstring& dir, const char* name) {
 void forgetTemporary(const std::wstring& dir, const char* name) {
   StopSignalsBlocked blocked;
   if (Slot* slot = findSlot(temporaryPath(dir, name))) slot->used = false;
+}
+
+void endRunAtOnce(const char* message, size_t size) {
+  DWORD written = 0;
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error != nullptr && error != INVALID_HANDLE_VALUE)
+    WriteFile(error, message, static_cast<DWORD>(size), &written, nullptr);
+  removeTemporaries();
+  ExitProcess(1);
 }
