@@ -58,7 +58,10 @@ std::string fileErrorText(const FileError& error) {
 }
 
 void noteFileError(const FileError& error) {
-  if (error.failed()) noteReason(error.path, fileErrorText(error));
+  if (!error.failed()) return;
+  std::string text = fileErrorText(error);
+  if (!error.kept.empty()) text += "; its old file is kept as " + error.kept;
+  noteReason(error.path, text);
 }
 
 InputRead readInputFileNoted(const std::string& path, size_t cap, BulkBytes& bytes,

@@ -50,7 +50,7 @@ bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, cons
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;
   FileReplacer out(batch);
-  if (out.open(fileName) && !out.isFile(keep) && out.commit(file.data(), file.size())) return true;
+  if (out.open(fileName) && !out.isFile(keep) && out.stage(file.data(), file.size())) return true;
   error = out.error();
   return false;
 }

@@ -9,6 +9,8 @@
 // | refusal | a rule that refused without a system error (below)              |
 // | limit   | TooLarge: the cap in bytes                                      |
 // | path    | the file the error is about, as the caller named it             |
+// | kept    | where the old file was left when a replacement that went part   |
+// |         | of the way could not put it back (Windows); "" otherwise        |
 //
 // | refusal       | when                                                      |
 // |---------------|-----------------------------------------------------------|
@@ -27,6 +29,7 @@ struct FileError {
   Refusal refusal = Refusal::None;
   size_t limit = 0;
   std::string path;
+  std::string kept;
 
   bool failed() const { return code != 0 || refusal != Refusal::None; }
 };

@@ -24,25 +24,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr ULONGLONG kMissingWaitMs = 1000;
 constexpr DWORD kMissingPollMs = 10;
 
-enum class Reserved { No, Null, Console, Refused };
-
-// The last name of `path` without its extension, upper case.
-Reserved reservedName(const std::wstring& path) {
-  size_t start = path.find_last_of(L"\\/:");
-  std::wstring name = path.substr(start == std::wstring::npos ? 0 : start + 1);
-  name = name.substr(0, name.find(L'.'));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-  if (name == L"NUL") return Reserved::Null;
-  if (name == L"CON") return Reserved::Console;
-  if (name == L"PRN" || name == L"AUX" || name == L"CONIN$" || name == L"CONOUT$")
-    return Reserved::Refused;
-  if (name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
-      name[3] >= L'1' && name[3] <= L'9')
-    return Reserved::Refused;
-  return Reserved::No;
-}
-
 std::wstring directoryOf(const std::wstring& path) {
   size_t slash = path.find_last_of(L'\\');
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
@@ -148,7 +129,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   if (path.empty() || path.back() == '/' || path.back() == '\\') return false;
   const std::wstring name = longPath(path);
   if (name.empty()) return false;
-  switch (reservedName(name)) {
+  switch (reservedNameOf(path)) {
     case Reserved::No: break;
     case Reserved::Null: return !update && openDevice(L"\\\\.\\NUL", target);
     case Reserved::Console: return !update && openDevice(L"CONOUT$", target);

@@ -3,25 +3,10 @@
 #include "run_files.h"
 
 #include <cerrno>
-#include <cwctype>
 
 #include "file_identity.h"
 #include "wide_path.h"
 
-namespace {
-
-// True when the last name of `path`, without its extension, is CON.
-bool namesConsole(const std::string& path) {
-  const std::wstring wide = widen(path);
-  const size_t start = wide.find_last_of(L"\\/:");
-  std::wstring name = wide.substr(start == std::wstring::npos ? 0 : start + 1);
-  name = name.substr(0, name.find(L'.'));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-  return name == L"CON";
-}
-
-}  // namespace
 
 bool runFileIdOf(HANDLE handle, RunFileId& id, bool* regular) {
   BY_HANDLE_FILE_INFORMATION info;
@@ -77,7 +62,7 @@ bool leadsToStandardOutput(const std::string& path) {
   if (path == "/dev/stdout") return true;
   HANDLE standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   if (standardOutput == nullptr || standardOutput == INVALID_HANDLE_VALUE) return false;
-  if (namesConsole(path)) {
+  if (reservedNameOf(path) == Reserved::Console) {
     DWORD mode = 0;
     return GetFileType(standardOutput) == FILE_TYPE_CHAR && GetConsoleMode(standardOutput, &mode);
   }

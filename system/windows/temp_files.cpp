@@ -18,9 +18,10 @@ constexpr int kMaxNameTries = 100;
 // The longest path the wide calls take, in UTF-16 units.
 constexpr size_t kMaxPathChars = 32768;
 
+// The path is allocated when the slot is taken, never in the handler.
 struct Slot {
   bool used;
-  wchar_t path[kMaxPathChars];
+  wchar_t* path;
 };
 
 Slot gSlots[kMaxTemporaries];
@@ -105,15 +106,44 @@ std::wstring temporaryPath(const std::wstring& dir, const char* name) {
   return path;
 }
 
+namespace {
+
+// Takes a free slot for `path`; false when none is free.
+bool record(const std::wstring& path) {
+  for (Slot& slot : gSlots) {
+    if (slot.used) continue;
+    slot.path = new wchar_t[path.size() + 1];
+    std::memcpy(slot.path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    slot.used = true;
+    return true;
+  }
+  return false;
+}
+
+void release(Slot* slot) {
+  if (slot == nullptr) return;
+  slot->used = false;
+  delete[] slot->path;
+  slot->path = nullptr;
+}
+
+bool haveFreeSlot() {
+  for (const Slot& slot : gSlots)
+    if (!slot.used) return true;
+  return false;
+}
+
+void installHandler() {
+  if (!gHandlerInstalled)
+    gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
+}
+
+}  // namespace
+
 void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
   StopSignalsBlocked blocked;
-  if (!gHandlerInstalled) {
-    gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
-  }
-  Slot* free = nullptr;
-  for (Slot& slot : gSlots)
-    if (!slot.used) free = &slot;
-  if (free == nullptr) return INVALID_HANDLE_VALUE;
+  installHandler();
+  if (!haveFreeSlot()) return INVALID_HANDLE_VALUE;
   for (int tries = 0; tries < kMaxNameTries; ++tries) {
     makeName(name);
     const std::wstring path = temporaryPath(dir, name);
@@ -122,25 +152,36 @@ void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
-    if (handle != INVALID_HANDLE_VALUE) {
-      std::memcpy(free->path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-      free->used = true;
-    }
+    if (handle != INVALID_HANDLE_VALUE) record(path);
     return handle;
   }
   return INVALID_HANDLE_VALUE;
+}
+
+bool reserveTemporaryName(const std::wstring& dir, char (&name)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  installHandler();
+  if (!haveFreeSlot()) return false;
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(name);
+    const std::wstring path = temporaryPath(dir, name);
+    if (path.size() >= kMaxPathChars) return false;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    return record(path);
+  }
+  return false;
 }
 
 void dropTemporary(const std::wstring& dir, const char* name) {
   StopSignalsBlocked blocked;
   const std::wstring path = temporaryPath(dir, name);
   DeleteFileW(path.c_str());
-  if (Slot* slot = findSlot(path)) slot->used = false;
+  release(findSlot(path));
 }
 
 void forgetTemporary(const std::wstring& dir, const char* name) {
   StopSignalsBlocked blocked;
-  if (Slot* slot = findSlot(temporaryPath(dir, name))) slot->used = false;
+  release(findSlot(temporaryPath(dir, name)));
 }
 
 void endRunAtOnce(const char* message, size_t size) {

@@ -13,6 +13,7 @@
 
 #include "file_replace.h"
 #include "input_file.h"
+#include "output_faults.h"
 #include "output_target.h"
 #include "tool_run.h"
 #include "wide_path.h"
@@ -79,12 +80,16 @@ TEST(WindowsFiles, ReplacedFileKeepsAttributesAndSecurity) {
       return std::string();
     return descriptor;
   };
+  // A descriptor the system cannot give is a failure, not an empty match.
   const std::string before = security();
+  ASSERT_FALSE(before.empty()) << "GetFileSecurityW failed: " << GetLastError();
   ASSERT_TRUE(replaceWith(path, kNew));
   EXPECT_EQ(readBack(path), kNew);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << attributes;
-  EXPECT_EQ(security(), before);
+  const std::string after = security();
+  ASSERT_FALSE(after.empty()) << "GetFileSecurityW failed: " << GetLastError();
+  EXPECT_EQ(after, before);
 }
 
 TEST(WindowsFiles, Utf8AndLongNames) {
@@ -158,10 +163,10 @@ TEST(WindowsFiles, OutputThatIsAnInputOrAnEarlierOutputIsRefused) {
   OutputBatch batch;
   FileReplacer first(batch);
   ASSERT_TRUE(first.open(dir.path() + "/out.bin"));
-  ASSERT_TRUE(first.commit(kNew.data(), kNew.size()));
+  ASSERT_TRUE(first.stage(kNew.data(), kNew.size()));
   FileReplacer second(batch);
   EXPECT_FALSE(second.open(dir.path() + "/OUT.bin"));
-  EXPECT_TRUE(batch.finish());
+  EXPECT_TRUE(batch.commit());
   EXPECT_EQ(batch.placed(), 1u);
   EXPECT_EQ(readBack(dir.path() + "/out.bin"), kNew);
 }
@@ -223,4 +228,38 @@ TEST(WindowsFiles, ParallelAddRunsAllLand) {
   const ToolResult listed = runTool("schemedump", {"skins.bin"}, dir.path());
   ASSERT_EQ(listed.exitCode, 0);
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1 + kRounds * kRunsAtOnce);
+}
+
+// ReplaceFileW results that went part of the way, made by the seam's test
+// hook as Microsoft documents them (wine's ReplaceFileW never returns them):
+// 1176 moved nothing, so the run fails with the old file in place; 1177 left
+// the old file under the backup name and nothing under the target's, so the
+// run finishes the replacement itself. Either way one whole file holds the
+// name and no temporary or backup is left.
+TEST(WindowsFiles, ReplacementsThatGoPartOfTheWay) {
+  struct Case {
+    DWORD error;
+    bool replaced;
+  };
+  for (const Case& c : {Case{1176, false}, Case{1177, true}}) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    writeFile(dir / "t", std::string("old"));
+    failOutputStep(OutputStep::Replace, 1, static_cast<int>(c.error));
+    const bool written = replaceWith(dir / "t", kNew);
+    failOutputStep(OutputStep::Replace, 0, 0);
+    EXPECT_EQ(written, c.replaced);
+    EXPECT_EQ(readBack(dir / "t"), c.replaced ? kNew : Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"t"});
+  }
+}
+
+// A name given with the "\\?\" prefix is taken as it is: "nul" there is an
+// ordinary file, not the null device.
+TEST(WindowsFiles, PrefixedNamesAreNeverDevices) {
+  TempDir dir;
+  const std::string nul = "\\\\?\\" + narrow(plainPath(longPath(dir / "nul")));
+  ASSERT_TRUE(replaceWith(nul, kNew));
+  EXPECT_EQ(readBack(nul), kNew);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"nul"});
 }
