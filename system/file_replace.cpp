@@ -180,8 +180,13 @@ bool OutputBatch::commit() {
   error_ = {};
   const OutputRules rules{umask_, fileSizeLimited_};
   // Every output written and flushed before the first one is put in place.
-  for (Staged& staged : staged_)
-    if (int code = flushStep(*staged.state); code != 0) return failAt(staged, code);
+  std::vector<OutputState*> states;
+  for (Staged& staged : staged_) {
+    if (int code = injectedOutputFault(OutputStep::Flush); code != 0) return failAt(staged, code);
+    states.push_back(staged.state.get());
+  }
+  size_t failed = 0;
+  if (int code = flushOutputs(states, failed); code != 0) return failAt(staged_[failed], code);
 
   {
     // From the first rename to the last (or to the undoing) no stop signal

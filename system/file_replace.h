@@ -11,7 +11,7 @@
 // | missing                                   | a temporary beside it is written, flushed,   |
 // |                                           | given 0666 minus the umask and renamed to    |
 // |                                           | the name; the directory is then flushed (in  |
-// |                                           | an OutputBatch: once, when the batch ends)   |
+// |                                           | an OutputBatch: once, when it commits)       |
 // | a regular file that rename can replace    | the same, and the temporary first gets the   |
 // |                                           | file's owner and group and every extended    |
 // |                                           | attribute (POSIX ACLs included), then its    |
@@ -28,7 +28,12 @@
 // |                                           | stay. SIGKILL, a power loss or a crash       |
 // |                                           | during this rewrite leaves the file partly   |
 // |                                           | new, partly old: the one case where a file   |
-// |                                           | can be torn, as it must stay the same inode  |
+// |                                           | can be torn, as it must stay the same inode. |
+// |                                           | On a copy-on-write file system (btrfs, zfs,  |
+// |                                           | bcachefs) fallocate reserves room for the    |
+// |                                           | growth only, as an overwrite takes new       |
+// |                                           | blocks: a full disk there can fail the       |
+// |                                           | rewrite part-way, leaving it torn too        |
 // | a character device (/dev/null), FIFO,     | written directly, never replaced by a        |
 // | pipe or other file that is not regular    | regular file; a FIFO waits for its reader    |
 // | "/dev/stdout", "/dev/stderr", "/dev/fd/N",| written through descriptor N at its current  |
@@ -62,10 +67,15 @@
 // |                 | (or a crash) can leave half a file there                          |
 // | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
 // |                 | any byte of a file rewritten in place changes                     |
-// | many outputs    | an OutputBatch (below) reads the umask and the file-size limit    |
-// |                 | once and flushes each directory once, after its last rename;      |
-// |                 | every file is still flushed before its rename, so a crash never   |
-// |                 | leaves part of a file under the real name                         |
+// | many outputs    | an OutputBatch (below) puts them in place together or not at all: |
+// |                 | every temporary written and flushed (its own fsync, the flushes   |
+// |                 | started together) before the first rename; each old file kept     |
+// |                 | under a link until the end; a rename that fails puts the renamed  |
+// |                 | files back. It reads the umask and the file-size limit once and   |
+// |                 | flushes each directory once. SIGKILL, a power loss or a crash     |
+// |                 | between the first and the last rename can leave some names new    |
+// |                 | and some old (each name a whole file, and a kept old file under   |
+// |                 | ".twXXXXXX" beside it): the one window a batch keeps              |
 //
 // On Windows (system/windows/) the same interface keeps these rules:
 //
@@ -79,7 +89,13 @@
 // | one link               | it in place: the file keeps its ACL, attributes (read-only    |
 // |                        | aside: such a file does not open for writing) and creation    |
 // |                        | time; tried again for about a second while another process    |
-// |                        | holds the file                                                |
+// |                        | holds the file. The old file goes to a backup name of the     |
+// |                        | run's own ".twXXXXXX" (no name of the system's choosing is    |
+// |                        | made): after 1176 nothing moved and the run fails; after 1177 |
+// |                        | (the old file aside, nothing under the name) the temporary is |
+// |                        | moved into place, else the old file back; only if both fail   |
+// |                        | is the old file left under the backup name, which the error   |
+// |                        | names. A batch renames the backup back to undo a replacement  |
 // | more hard links        | rewritten in place, its growth written first                  |
 // | "/dev/stdout",         | standard output or error, after the run's buffered output     |
 // | "/dev/stderr"          | ("/dev/fd/N" and "/proc/self/fd/N" are ordinary names there)  |
@@ -98,9 +114,13 @@
 // |                        | goes just before it; a run that waited then finds the name    |
 // |                        | changed at its own commit and fails rather than lose a record |
 // | stop                   | Ctrl+C, Ctrl+Break and closing the console remove the         |
-// |                        | temporary (temp_files.h)                                      |
+// |                        | temporary (temp_files.h); they are held off across the        |
+// |                        | replacement and the in-place rewrite, so the old file is      |
+// |                        | never aside when the run ends                                 |
 // | names                  | UTF-8 (the manifest's code page) and any length: every path   |
 // |                        | is made absolute with the "\\?\" prefix                       |
+// |                        | a name given with that prefix is never a device               |
+// |                        | ("\\?\C:\d\nul" is a file)                                    |
 // | owner, set-user-ID,    | nothing to keep: Windows has none of these                    |
 // | umask, file-size limit,|                                                              |
 // | directory flush        |                                                              |

@@ -58,6 +58,10 @@ FileIdentity outputFile(const OutputState& state);
 int writeOutput(OutputState& state, const OutputRules& rules, const uint8_t* bytes, size_t size);
 // Rename: waits for the temporary's flush.
 int flushOutput(OutputState& state);
+// The same for every output of `states`, the flushes running together (each
+// still the file's own, with its own error). 0, or the error of the first
+// that failed in the order given, whose index goes to `failed`.
+int flushOutputs(const std::vector<OutputState*>& states, size_t& failed);
 // Rename over an existing file: keeps the old file under a temporary name
 // until release(), so restore() can put it back. `forUndo`: a batch that may
 // undo the rename; a lone replacement asks too, for a system whose

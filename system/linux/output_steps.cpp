@@ -3,9 +3,11 @@
 // written straight to a device or descriptor (the rules are in
 // file_replace.h).
 #include <fcntl.h>
+#include <linux/aio_abi.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -439,6 +441,51 @@ int flushOutput(OutputState& state) {
   do result = fsync(state.tempFd);
   while (result != 0 && errno == EINTR);
   return result == 0 ? 0 : errorOr(EIO);
+}
+
+// The fsyncs are handed to the kernel together (Linux AIO's fsync), so the
+// file system writes them with shared journal commits, and each comes back
+// with its own result; where AIO is not there, one fsync after another.
+int flushOutputs(const std::vector<OutputState*>& states, size_t& failed) {
+  std::vector<size_t> pending;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i]->method == OutputMethod::Rename) pending.push_back(i);
+  std::vector<int> results(states.size(), 0);
+  std::vector<bool> done(states.size(), false);
+  aio_context_t context = 0;
+  if (!pending.empty() && syscall(SYS_io_setup, pending.size(), &context) == 0) {
+    std::vector<iocb> blocks(pending.size());
+    std::vector<iocb*> pointers(pending.size());
+    for (size_t k = 0; k < pending.size(); ++k) {
+      blocks[k] = iocb{};
+      blocks[k].aio_data = pending[k];
+      blocks[k].aio_lio_opcode = IOCB_CMD_FSYNC;
+      blocks[k].aio_fildes = static_cast<uint32_t>(states[pending[k]]->tempFd);
+      pointers[k] = &blocks[k];
+    }
+    long submitted = syscall(SYS_io_submit, context, pointers.size(), pointers.data());
+    std::vector<io_event> events(pending.size());
+    for (long got = 0; submitted > 0 && got < submitted;) {
+      long n = syscall(SYS_io_getevents, context, 1, submitted - got, events.data(), nullptr);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      for (long e = 0; e < n; ++e) {
+        const size_t i = static_cast<size_t>(events[e].data);
+        results[i] = events[e].res < 0 ? static_cast<int>(-events[e].res) : 0;
+        done[i] = true;
+      }
+      got += n;
+    }
+    syscall(SYS_io_destroy, context);
+  }
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (!done[i]) results[i] = flushOutput(*states[i]);
+    if (results[i] != 0) {
+      failed = i;
+      return results[i];
+    }
+  }
+  return 0;
 }
 
 int keepOldOutput(OutputState& state, bool forUndo) {

@@ -342,6 +342,15 @@ int flushOutput(OutputState& state) {
 // backup name, so a replacement that goes part of the way (1177) leaves the
 // old file where this run finds it, and no name of the system's own choosing
 // (wine's rf*.tmp) is made at each try.
+int flushOutputs(const std::vector<OutputState*>& states, size_t& failed) {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (int code = flushOutput(*states[i]); code != 0) {
+      failed = i;
+      return code;
+    }
+  return 0;
+}
+
 int keepOldOutput(OutputState& state, bool) {
   if (state.method != OutputMethod::Rename || state.target.kind != TargetKind::Regular) return 0;
   return reserveTemporaryName(state.target.directory, state.keptName) ? 0 : EMFILE;

@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "file_replace.h"
@@ -25,11 +27,16 @@ mode_t modeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-// How many descriptors of this process stand for the directory `path`.
+// How many descriptors of this process stand for the directory `path`. A
+// /proc that cannot be read fails the test (and counts SIZE_MAX), rather
+// than count none.
 size_t descriptorsOf(const std::string& path) {
   size_t count = 0;
   DIR* fds = opendir("/proc/self/fd");
-  if (fds == nullptr) return 0;
+  if (fds == nullptr) {
+    ADD_FAILURE() << "/proc/self/fd cannot be read: " << std::strerror(errno);
+    return SIZE_MAX;
+  }
   while (dirent* entry = readdir(fds)) {
     char text[PATH_MAX];
     std::string link = std::string("/proc/self/fd/") + entry->d_name;
