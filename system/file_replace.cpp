@@ -11,7 +11,15 @@
 #include "run_files.h"
 #include "temp_files.h"
 
-void OutputStateDeleter::operator()(OutputState* state) const { deleteOutputState(state); }
+void OutputStateDeleter::operator()(OutputState* state) const {
+  if (state == nullptr) return;
+  forgetRunOutput(releaseOutput(*state));
+  destroyOutputState(state);
+}
+
+std::unique_ptr<OutputState, OutputStateDeleter> newOutputState() {
+  return std::unique_ptr<OutputState, OutputStateDeleter>(makeOutputState());
+}
 
 namespace {
 
@@ -49,7 +57,7 @@ int placeStep(OutputState& state, const OutputRules& rules, const uint8_t* bytes
 // its pictures after opening its output) is never written.
 bool isAnInput(const OutputState& state) {
   const FileIdentity file = outputFile(state);
-  return file.known && isRunInput(RunFileId{file.device, file.inode});
+  return file.known && isRunInput(file);
 }
 
 }  // namespace
@@ -89,18 +97,35 @@ bool FileReplacer::fail(FileError error) {
 
 std::FILE* FileReplacer::openForUpdate(const std::string& path) {
   if (!state_) state_ = newOutputState();
+  discard();
+  forUpdate_ = false;
   path_ = path;
   targetPath_.clear();
   error_ = {};
-  return openOutputForUpdate(*state_, path, error_);
+  if (!openOutputTarget(*state_, path, true, error_)) return nullptr;
+  std::FILE* stream = updateStream(*state_);
+  if (stream == nullptr) {
+    fail(systemError(path, errno != 0 ? errno : EMFILE));
+    return nullptr;
+  }
+  forUpdate_ = true;
+  return stream;
 }
 
 bool FileReplacer::open(const std::string& path) {
   if (!state_) state_ = newOutputState();
-  path_ = path;
-  targetPath_.clear();
   error_ = {};
-  return openOutput(*state_, path, error_);
+  targetPath_.clear();
+  // After openForUpdate() of the same path its locked target is kept.
+  if (!(forUpdate_ && path == path_)) {
+    discard();
+    path_ = path;
+    if (!openOutputTarget(*state_, path, false, error_)) return false;
+  }
+  forUpdate_ = false;
+  if (chooseOutputMethod(*state_, path, error_)) return true;
+  discard();
+  return false;
 }
 
 const std::string& FileReplacer::target() const {

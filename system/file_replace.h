@@ -195,6 +195,7 @@ class FileReplacer {
   bool fail(FileError error);
 
   OutputBatch* batch_ = nullptr;
+  bool forUpdate_ = false;  // open() keeps the target openForUpdate() locked
   std::unique_ptr<OutputState, OutputStateDeleter> state_;
   std::string path_;
   mutable std::string targetPath_;

@@ -43,7 +43,8 @@ size_t readUpTo(std::FILE* file, uint8_t* buffer, size_t capacity, bool& failed)
 }
 
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.known && b.known && a.device == b.device && a.inode == b.inode;
+  return a.known && b.known && a.device == b.device && a.inode == b.inode &&
+         a.inodeHigh == b.inodeHigh;
 }
 
 InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
@@ -58,7 +59,7 @@ InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
 
   // No output of the run may replace it.
   if (source.regular && source.identity.known)
-    noteRunInput(RunFileId{source.identity.device, source.identity.inode});
+    noteRunInput(source.identity);
   // One byte past the cap tells an input at the cap from a longer one.
   const size_t limit = cap + 1;
   size_t block = kFirstBlockBytes;

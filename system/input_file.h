@@ -27,8 +27,10 @@
 // | system  | a file's identity                                            |
 // |---------|--------------------------------------------------------------|
 // | POSIX   | device and inode (stat)                                      |
-// | Windows | volume serial number and file index (GetFileInformation-     |
-// |         | ByHandle): the C library's st_ino is always 0 there           |
+// | Windows | volume serial number and 128-bit file id (FILE_ID_INFO): the |
+// |         | 64-bit file index is not unique on ReFS, and under wine the   |
+// |         | serial is 0 on every tmpfs while FILE_ID_INFO gives st_dev    |
+// |         | and st_ino; the C library's st_ino is always 0 there          |
 #pragma once
 
 #include <cstddef>
@@ -56,10 +58,13 @@ enum class InputRead {
   TooLarge,    // more bytes than the cap
 };
 
+// The one identity of a file on every system (see the table above); two
+// identities name the same file when every field is equal.
 struct FileIdentity {
   bool known = false;
-  uint64_t device = 0;
-  uint64_t inode = 0;
+  uint64_t device = 0;     // st_dev; the volume serial number on Windows
+  uint64_t inode = 0;      // st_ino; the low half of the 128-bit file id
+  uint64_t inodeHigh = 0;  // 0; the high half of the file id
 };
 
 // The identity of the file `path` names, links followed; unknown when it does

@@ -38,15 +38,19 @@ struct OutputRules {
 OutputRules currentOutputRules();
 
 struct OutputState;  // the system's own, opaque here
+OutputState* makeOutputState();
+void destroyOutputState(OutputState* state);
 std::unique_ptr<OutputState, OutputStateDeleter> newOutputState();
-void deleteOutputState(OutputState* state);
 
-// Opens `path` to replace it (keeping the target of an openForUpdate() of the
-// same path). False with `error` set.
-bool openOutput(OutputState& state, const std::string& path, FileError& error);
-// Opens and locks the regular file `path` for adding to it; a stream that
-// reads it from its first byte, or null with `error` set.
-std::FILE* openOutputForUpdate(OutputState& state, const std::string& path, FileError& error);
+// Opens (and for a regular file locks) what `path` names, to replace it or,
+// `update`, to add to the regular file it must be. False with `error` set.
+bool openOutputTarget(OutputState& state, const std::string& path, bool update, FileError& error);
+// A stream that reads the opened update target from its first byte, for
+// the caller to close; null with errno set.
+std::FILE* updateStream(OutputState& state);
+// Chooses how the opened target is put in place and prepares it (the
+// temporary of a rename). False with `error` set.
+bool chooseOutputMethod(OutputState& state, const std::string& path, FileError& error);
 OutputMethod outputMethod(const OutputState& state);
 // Where the output's bytes land (links followed), for messages and tests.
 std::string outputTarget(const OutputState& state, const std::string& path);

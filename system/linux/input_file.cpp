@@ -7,14 +7,8 @@
 
 #include "input_file.h"
 #include "input_source.h"
+#include "run_file_id.h"
 
-namespace {
-
-FileIdentity identityOfStat(const struct stat& info) {
-  return FileIdentity{true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-}
-
-}  // namespace
 
 int openInputSource(const std::string& path, InputSource& source) {
   // Opening a FIFO waits for its writer, and a signal may cut the wait short.
@@ -31,18 +25,18 @@ int openInputSource(const std::string& path, InputSource& source) {
   source.file = file;
   source.regular = S_ISREG(info.st_mode);
   source.size = static_cast<uint64_t>(info.st_size);
-  source.identity = identityOfStat(info);
+  source.identity = fileIdentityOf(info);
   return 0;
 }
 
 FileIdentity identityOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return {};
-  return identityOfStat(info);
+  return fileIdentityOf(info);
 }
 
 FileIdentity identityOfStream(std::FILE* file) {
   struct stat info {};
   if (fstat(fileno(file), &info) != 0) return {};
-  return identityOfStat(info);
+  return fileIdentityOf(info);
 }

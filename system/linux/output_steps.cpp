@@ -28,8 +28,6 @@
 struct OutputState {
   Target target;
   OutputMethod method = OutputMethod::None;
-  bool forUpdate = false;
-  std::string path;  // as opened
   int tempFd = -1;
   char tempName[kTempNameBytes] = {};
   char keptName[kTempNameBytes] = {};  // a link to the old file, while kept
@@ -247,8 +245,6 @@ bool prepareRename(OutputState& state) {
   return true;
 }
 
-void resetState(OutputState& state) { forgetRunOutput(releaseOutput(state)); }
-
 int writeDirect(const OutputState& state, const uint8_t* bytes, size_t size) {
   const Target& target = state.target;
   const int fd = target.fd;
@@ -317,15 +313,9 @@ int keepCopy(OutputState& state) {
 
 }  // namespace
 
-void deleteOutputState(OutputState* state) {
-  if (state == nullptr) return;
-  resetState(*state);
-  delete state;
-}
+OutputState* makeOutputState() { return new OutputState; }
 
-std::unique_ptr<OutputState, OutputStateDeleter> newOutputState() {
-  return std::unique_ptr<OutputState, OutputStateDeleter>(new OutputState);
-}
+void destroyOutputState(OutputState* state) { delete state; }
 
 OutputRules currentOutputRules() {
   OutputRules rules;
@@ -335,36 +325,22 @@ OutputRules currentOutputRules() {
   return rules;
 }
 
-std::FILE* openOutputForUpdate(OutputState& state, const std::string& path, FileError& error) {
-  resetState(state);
+bool openOutputTarget(OutputState& state, const std::string& path, bool update, FileError& error) {
   Refusal refusal;
-  if (!openTarget(path, OpenPurpose::Update, state.target, refusal)) {
-    error = errno != 0 ? systemError(path, errno) : refusalAt(path, refusal);
-    return nullptr;
-  }
+  if (openTarget(path, update ? OpenPurpose::Update : OpenPurpose::Replace, state.target, refusal))
+    return true;
+  error = refusal != Refusal::None ? refusalAt(path, refusal) : systemError(path, errno);
+  return false;
+}
+
+std::FILE* updateStream(OutputState& state) {
   int reader = fcntl(state.target.fd, F_DUPFD_CLOEXEC, 3);
   std::FILE* stream = reader >= 0 ? fdopen(reader, "rb") : nullptr;
-  if (stream == nullptr) {
-    error = systemError(path, errorOr(EMFILE));
-    if (reader >= 0) close(reader);
-    resetState(state);
-    return nullptr;
-  }
-  state.path = path;
-  state.forUpdate = true;
+  if (stream == nullptr && reader >= 0) close(reader);
   return stream;
 }
 
-bool openOutput(OutputState& state, const std::string& path, FileError& error) {
-  if (!(state.forUpdate && path == state.path && state.method == OutputMethod::None)) {
-    resetState(state);
-    Refusal refusal;
-    if (!openTarget(path, OpenPurpose::Replace, state.target, refusal)) {
-      error = errno != 0 ? systemError(path, errno) : refusalAt(path, refusal);
-      return false;
-    }
-  }
-  state.path = path;
+bool chooseOutputMethod(OutputState& state, const std::string& path, FileError& error) {
   Target& target = state.target;
   struct stat standardOutput;
   if (fstat(STDOUT_FILENO, &standardOutput) == 0 && sameFile(standardOutput, target.st))
@@ -388,7 +364,6 @@ bool openOutput(OutputState& state, const std::string& path, FileError& error) {
     case TargetKind::None: break;
   }
   error = systemError(path, errorOr(EACCES));
-  resetState(state);
   return false;
 }
 
@@ -427,7 +402,7 @@ int writeOutput(OutputState& state, const OutputRules& rules, const uint8_t* byt
   if (!writeAll(state.tempFd, bytes, size) || fchmod(state.tempFd, mode) != 0 ||
       fstat(state.tempFd, &state.written) != 0)
     return errorOr(EIO);
-  noteRunOutputFile(target.outputId, runFileIdOf(state.written));
+  noteRunOutputFile(target.outputId, fileIdentityOf(state.written));
   // The flush starts now and is waited for in flushOutput(), so the flushes
   // of a batch's files run together: one wait for all of them, and each
   // file's own error comes back from its own fsync.
@@ -578,8 +553,6 @@ int releaseOutput(OutputState& state) {
   state.target.outputId = -1;
   state.target.reset();
   state.method = OutputMethod::None;
-  state.forUpdate = false;
   state.renamed = false;
-  state.path.clear();
   return id;
 }

@@ -119,9 +119,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
       again = true;  // it appeared meanwhile
       return false;
     }
-    if (isRunOutput(runFileIdOf(dir), where.name, nullptr))
+    if (isRunOutput(fileIdentityOf(dir), where.name, nullptr))
       return refuseOwnFile(target, Refusal::AnotherOutput);
-    target.outputId = noteRunOutput(runFileIdOf(dir), where.name, nullptr);
+    target.outputId = noteRunOutput(fileIdentityOf(dir), where.name, nullptr);
     target.kind = TargetKind::Missing;
     return true;
   }
@@ -139,9 +139,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   }
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  const RunFileId file = runFileIdOf(target.st);
+  const FileIdentity file = fileIdentityOf(target.st);
   if (isRunInput(file)) return refuseOwnFile(target, Refusal::AnInput);
-  if (isRunOutput(runFileIdOf(dir), where.name, &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
+  if (isRunOutput(fileIdentityOf(dir), where.name, &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
     // just found (a failed look leaves `found` empty).
@@ -154,7 +154,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     return false;
   }
   if (fstat(where.dirFd, &dir) != 0) return false;
-  target.outputId = noteRunOutput(runFileIdOf(dir), where.name, &file);
+  target.outputId = noteRunOutput(fileIdentityOf(dir), where.name, &file);
   target.kind = TargetKind::Regular;
   return true;
 }

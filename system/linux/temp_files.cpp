@@ -24,9 +24,6 @@ constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, S
                                 SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                 SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-constexpr char kPrefix[] = ".tw";
-constexpr int kRandomLetters = 6;
-constexpr int kMaxNameTries = 100;
 
 struct Slot {
   volatile sig_atomic_t used;
@@ -73,25 +70,14 @@ void installHandlers() {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installHandler(sig);
 }
 
-// Six letters from a mix of the clock, the process and a counter; a name
-// that exists already is simply tried again with the next mix.
+// A new name (temp_names.h).
 void makeName(char (&name)[kTempNameBytes]) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long counter = 0;
   // The tools never fork; and a name that two processes would share only
   // makes the O_EXCL create try again.
   static const pid_t pid = getpid();
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
-  unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                           (static_cast<unsigned long long>(pid) << 20) ^
-                           (++counter * 0x9E3779B97F4A7C15ull);
-  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
-  for (int i = 0; i < kRandomLetters; ++i) {
-    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
-    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
-  }
-  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+  makeTemporaryName(name, static_cast<uint64_t>(now.tv_nsec), static_cast<uint64_t>(pid));
 }
 
 Slot* findSlot(int dirFd, const char* name) {

@@ -29,11 +29,8 @@
 
 #include <cstddef>
 
-// Room for ".twXXXXXX" and its terminating zero.
-constexpr size_t kTempNameBytes = 16;
-// Temporaries one process holds at once: an OutputBatch's staged files and
-// the old files it keeps (OutputBatch::kMaxStaged each), and a few more.
-constexpr size_t kMaxTemporaries = 2 * 256 + 8;
+#include "temp_names.h"
+
 
 // Creates and records a temporary in `dirFd`; its name goes to `name`.
 // Returns its descriptor (read and write), or -1 with errno set.

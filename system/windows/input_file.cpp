@@ -15,9 +15,9 @@
 namespace {
 
 FileIdentity identityOfHandle(HANDLE handle) {
-  RunFileId id;
-  if (!runFileIdOf(handle, id)) return {};
-  return FileIdentity{true, id.device, id.index};
+  FileIdentity id;
+  if (!fileIdentityOf(handle, id)) return {};
+  return id;
 }
 
 }  // namespace
@@ -50,9 +50,9 @@ int openInputSource(const std::string& path, InputSource& source) {
 }
 
 FileIdentity identityOf(const std::string& path) {
-  RunFileId id;
-  if (!runFileIdOf(longPath(path), id)) return {};
-  return FileIdentity{true, id.device, id.index};
+  FileIdentity id;
+  if (!fileIdentityOf(longPath(path), id)) return {};
+  return id;
 }
 
 FileIdentity identityOfStream(std::FILE* file) {

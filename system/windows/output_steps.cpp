@@ -22,8 +22,6 @@
 struct OutputState {
   Target target;
   OutputMethod method = OutputMethod::None;
-  bool forUpdate = false;
-  std::string path;  // as opened
   HANDLE temp = INVALID_HANDLE_VALUE;
   char tempName[kTempNameBytes] = {};
   // Where ReplaceFileW moves the old file, kept until release() (a reserved
@@ -31,7 +29,7 @@ struct OutputState {
   char keptName[kTempNameBytes] = {};
   bool renamed = false;
   std::string keptAt;  // where an old file was left when it could not go back
-  RunFileId written{};
+  FileIdentity written{};
   bool writtenKnown = false;
 };
 
@@ -146,8 +144,6 @@ bool prepareRename(OutputState& state) {
   return true;
 }
 
-void resetState(OutputState& state) { forgetRunOutput(releaseOutput(state)); }
-
 int writeDirect(OutputState& state, const uint8_t* bytes, size_t size) {
   const Target& target = state.target;
   // What the run printed before goes first when the handle is its own
@@ -239,57 +235,39 @@ int renameIntoPlace(OutputState& state) {
 
 }  // namespace
 
-void deleteOutputState(OutputState* state) {
-  if (state == nullptr) return;
-  resetState(*state);
-  delete state;
-}
+OutputState* makeOutputState() { return new OutputState; }
 
-std::unique_ptr<OutputState, OutputStateDeleter> newOutputState() {
-  return std::unique_ptr<OutputState, OutputStateDeleter>(new OutputState);
-}
+void destroyOutputState(OutputState* state) { delete state; }
 
 // Windows has no umask and no file-size limit.
 OutputRules currentOutputRules() { return OutputRules{}; }
 
-std::FILE* openOutputForUpdate(OutputState& state, const std::string& path, FileError& error) {
-  resetState(state);
+bool openOutputTarget(OutputState& state, const std::string& path, bool update, FileError& error) {
   Refusal refusal;
-  if (!openTarget(path, OpenPurpose::Update, state.target, refusal)) {
-    error = refusal != Refusal::None ? refusalAt(path, refusal) : systemError(path, lastError());
-    return nullptr;
-  }
+  if (openTarget(path, update ? OpenPurpose::Update : OpenPurpose::Replace, state.target, refusal))
+    return true;
+  error = refusal != Refusal::None ? refusalAt(path, refusal) : systemError(path, lastError());
+  return false;
+}
+
+std::FILE* updateStream(OutputState& state) {
   HANDLE process = GetCurrentProcess();
   HANDLE reader = INVALID_HANDLE_VALUE;
-  int fd = -1;
-  if (DuplicateHandle(process, state.target.handle, process, &reader, 0, FALSE,
-                      DUPLICATE_SAME_ACCESS)) {
-    fd = _open_osfhandle(reinterpret_cast<intptr_t>(reader), 0);
-    if (fd < 0) CloseHandle(reader);
-  }
-  // The duplicate shares the file position: it starts at the first byte.
-  std::FILE* stream = fd >= 0 && seek(reader, 0) ? _fdopen(fd, "rb") : nullptr;
-  if (stream == nullptr) {
-    error = systemError(path, lastError());
-    if (fd >= 0) _close(fd);
-    resetState(state);
+  if (!DuplicateHandle(process, state.target.handle, process, &reader, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return nullptr;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(reader), 0);
+  if (fd < 0) {
+    CloseHandle(reader);
     return nullptr;
   }
-  state.path = path;
-  state.forUpdate = true;
+  // The duplicate shares the file position: it starts at the first byte.
+  std::FILE* stream = seek(reader, 0) ? _fdopen(fd, "rb") : nullptr;
+  if (stream == nullptr) _close(fd);
   return stream;
 }
 
-bool openOutput(OutputState& state, const std::string& path, FileError& error) {
-  if (!(state.forUpdate && path == state.path && state.method == OutputMethod::None)) {
-    resetState(state);
-    Refusal refusal;
-    if (!openTarget(path, OpenPurpose::Replace, state.target, refusal)) {
-      error = refusal != Refusal::None ? refusalAt(path, refusal) : systemError(path, lastError());
-      return false;
-    }
-  }
-  state.path = path;
+bool chooseOutputMethod(OutputState& state, const std::string& path, FileError& error) {
   // The tools then print no success line: the stream holds exactly the file.
   if (leadsToStandardOutput(path)) noteOutputThroughStandardOutput();
   Target& target = state.target;
@@ -307,7 +285,6 @@ bool openOutput(OutputState& state, const std::string& path, FileError& error) {
     case TargetKind::None: break;
   }
   error = systemError(path, lastError());
-  resetState(state);
   return false;
 }
 
@@ -322,13 +299,13 @@ std::string outputTarget(const OutputState& state, const std::string& path) {
 
 FileIdentity outputFile(const OutputState& state) {
   if (state.target.kind != TargetKind::Regular) return {};
-  return FileIdentity{true, state.target.volume, state.target.index};
+  return state.target.id;
 }
 
 int writeOutput(OutputState& state, const OutputRules&, const uint8_t* bytes, size_t size) {
   if (state.method != OutputMethod::Rename) return 0;
   if (!writeAll(state.temp, bytes, size)) return lastError();
-  state.writtenKnown = runFileIdOf(state.temp, state.written);
+  state.writtenKnown = fileIdentityOf(state.temp, state.written);
   if (state.writtenKnown) noteRunOutputFile(state.target.outputId, state.written);
   return 0;
 }
@@ -378,9 +355,8 @@ void restoreOutput(OutputState& state) {
     }
   } else if (target.kind == TargetKind::Missing && state.writtenKnown) {
     // A name that had no file loses the new one, if it is still ours.
-    RunFileId now;
-    if (runFileIdOf(target.path, now) && now.device == state.written.device &&
-        now.index == state.written.index)
+    FileIdentity now;
+    if (fileIdentityOf(target.path, now) && sameFile(now, state.written))
       DeleteFileW(target.path.c_str());
   }
   state.renamed = false;
@@ -399,10 +375,8 @@ int releaseOutput(OutputState& state) {
   state.target.outputId = -1;
   state.target.reset();
   state.method = OutputMethod::None;
-  state.forUpdate = false;
   state.renamed = false;
   state.writtenKnown = false;
   state.keptAt.clear();
-  state.path.clear();
   return id;
 }

@@ -48,8 +48,7 @@ std::wstring finalPath(HANDLE handle, const std::wstring& fallback) {
 bool describe(HANDLE handle, Target& target) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info)) return false;
-  target.volume = info.dwVolumeSerialNumber;
-  target.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  if (!fileIdentityOf(handle, target.id)) return false;
   target.links = info.nNumberOfLinks;
   target.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   target.attributes = info.dwFileAttributes;
@@ -61,10 +60,8 @@ bool stillNames(const std::wstring& path, const Target& target) {
   HANDLE handle = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool same = GetFileInformationByHandle(handle, &info) &&
-                    info.dwVolumeSerialNumber == target.volume &&
-                    ((uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) == target.index;
+  FileIdentity now;
+  const bool same = fileIdentityOf(handle, now) && sameFile(now, target.id);
   CloseHandle(handle);
   return same;
 }
@@ -145,7 +142,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     target.directory = directoryOf(name);
     if (!isDirectory(target.directory)) return false;
     target.path = name;
-    const RunFileId dir;
+    const FileIdentity dir;
     // Another output of the run under the same name is not written twice.
     if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(target, Refusal::AnotherOutput);
     target.outputId = noteRunOutput(dir, recordedName(name), nullptr);
@@ -163,8 +160,8 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   target.directory = directoryOf(target.path);
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  const RunFileId file{target.volume, target.index};
-  const RunFileId dir;
+  const FileIdentity file = target.id;
+  const FileIdentity dir;
   if (isRunInput(file)) return refuseOwnFile(target, Refusal::AnInput);
   if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
   if (!lockFile(target.handle, path)) return false;
@@ -189,8 +186,7 @@ void Target::reset() {
   kind = TargetKind::None;
   path.clear();
   directory.clear();
-  volume = 0;
-  index = 0;
+  id = FileIdentity{};
   links = 0;
   size = 0;
   attributes = 0;

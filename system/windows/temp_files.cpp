@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kPrefix[] = ".tw";
-constexpr int kRandomLetters = 6;
-constexpr int kMaxNameTries = 100;
 // The longest path the wide calls take, in UTF-16 units.
 constexpr size_t kMaxPathChars = 32768;
 
@@ -71,20 +68,11 @@ void removeTemporaries() {
     if (slot.used) DeleteFileW(slot.path);
 }
 
+// A new name (temp_names.h).
 void makeName(char (&name)[kTempNameBytes]) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long counter = 0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  unsigned long long mix = static_cast<unsigned long long>(now.QuadPart) ^
-                           (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
-                           (++counter * 0x9E3779B97F4A7C15ull);
-  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
-  for (int i = 0; i < kRandomLetters; ++i) {
-    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
-    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
-  }
-  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+  makeTemporaryName(name, static_cast<uint64_t>(now.QuadPart), GetCurrentProcessId());
 }
 
 Slot* findSlot(const std::wstring& path) {

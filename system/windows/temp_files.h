@@ -17,14 +17,10 @@
 #pragma once
 
 #include <cstddef>
+
+#include "temp_names.h"
 #include <string>
 
-// Room for ".twXXXXXX" and its terminating zero.
-constexpr size_t kTempNameBytes = 16;
-// Temporaries one process holds at once: an OutputBatch's staged files and
-// the names its old files are kept under (OutputBatch::kMaxStaged each), and
-// a few more.
-constexpr size_t kMaxTemporaries = 2 * 256 + 8;
 
 // Creates and records a temporary in the directory `dir` (a long path,
 // wide_path.h); its name goes to `name`. Returns its handle, opened for
