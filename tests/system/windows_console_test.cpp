@@ -142,7 +142,7 @@ TEST(WindowsConsole, ReplacementChild) {
   if (path == nullptr) GTEST_SKIP() << "run by ControlCInsideTheReplacementIsHeldOff";
   onOutputStep(OutputStep::Replace, controlCNow);
   const Bytes bytes = {'n', 'e', 'w'};
-  (void)!replaceFile(path, bytes.data(), bytes.size());
+  (void)replaceFile(path, bytes.data(), bytes.size());
   std::_Exit(0);  // not reached when the event ends the run, as it must
 }
 
