@@ -13,6 +13,7 @@
 
 #include "file_replace.h"
 #include "input_file.h"
+#include "lock_wait.h"
 #include "output_faults.h"
 #include "output_target.h"
 #include "tool_run.h"
@@ -190,6 +191,11 @@ TEST(WindowsFiles, LockWaitIsAnnouncedAfterTwoSeconds) {
     UnlockFileEx(holder, 0, 1, 0, &at);
     CloseHandle(holder);
   });
+  // The seam says nothing itself: the frame installs the notice; here the
+  // test does.
+  setLockWaitNotice([](const std::string& file) {
+    std::fprintf(stderr, "test: waiting for %s: another process holds its lock\n", file.c_str());
+  });
   testing::internal::CaptureStderr();
   const ReplaceResult result = replaceFile(path, kNew.data(), kNew.size());
   const std::string err = testing::internal::GetCapturedStderr();
@@ -258,8 +264,12 @@ TEST(WindowsFiles, ReplacementsThatGoPartOfTheWay) {
 // ordinary file, not the null device.
 TEST(WindowsFiles, PrefixedNamesAreNeverDevices) {
   TempDir dir;
-  const std::string nul = "\\\\?\\" + narrow(plainPath(longPath(dir / "nul")));
+  // The folder's long form, then the name: the system's own making of a full
+  // path would turn "nul" into the device.
+  const std::string nul = narrow(longPath(dir.path())) + "\\nul";
   ASSERT_TRUE(replaceWith(nul, kNew));
   EXPECT_EQ(readBack(nul), kNew);
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"nul"});
+  // Removed by its prefixed name: the folder's clean-up would reach the device.
+  EXPECT_TRUE(DeleteFileW(longPath(nul).c_str())) << GetLastError();
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
