@@ -9,7 +9,8 @@
 
 #include "run_files.h"
 
-// The volume serial number and file index of the open file `handle`; false
+// The volume serial number and 128-bit file id (FILE_ID_INFO; the file index
+// where the system has no such id) of the open file `handle`; false
 // when the system cannot tell. `regular` (when given) says whether it is a
 // disk file that is not a directory.
 bool fileIdentityOf(HANDLE handle, FileIdentity& id, bool* regular = nullptr);
