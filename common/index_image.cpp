@@ -136,7 +136,7 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
 bool loadIndexImage(const std::string& path, IndexImage& image) {
   // Read once: a pipe or FIFO gives its bytes only once, to both decoders.
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   IndexRows rows(image);
   if (decodeBmpRows(bytes.data(), bytes.size(), rows)) {
     if (!rows.accepted()) {

@@ -138,8 +138,8 @@ bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image,
   return false;
 }
 
-bool loadImage(const std::string& path, DecodedImage& image) {
+bool loadImage(const std::string& path, DecodedImage& image, FileError* error) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFile(path, kMaxImageFileBytes, bytes, nullptr, error) != InputRead::Ok) return false;
   return decodeImage(bytes.data(), bytes.size(), image);
 }

@@ -17,6 +17,7 @@
 
 #include "decoded_image.h"
 #include "decoder_memory.h"
+#include "file_error.h"
 
 struct DecodeLimits {
   int64_t maxPixels;  // width x height
@@ -52,4 +53,4 @@ std::string imageFailureReason();
 
 // Reads the file whole (a pipe or FIFO as well, at most kMaxImageFileBytes)
 // and decodes it.
-bool loadImage(const std::string& path, DecodedImage& image);
+bool loadImage(const std::string& path, DecodedImage& image, FileError* error = nullptr);

@@ -69,8 +69,11 @@ int runPaldump(int argc, char** argv) {
       noteReason(swatchPath, "is the palette");
       return fail("ERR! generate your swatch file\n");
     }
-    if (replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok)
+    FileError error;
+    if (replaceFile(swatchPath, file.data(), file.size(), &error) != ReplaceResult::Ok) {
+      noteFileError(error);
       return fail("ERR! generate your swatch file\n");
+    }
   }
   for (const std::string& note : repeatedColorNotes(palette.colors)) warn(palettePath, note);
   const std::string text =

@@ -73,7 +73,7 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
 
 bool paletteFromFile(const std::string& path, PaletteChoice& choice) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   EditorPalette editor;
   std::string refusal;
   if (readEditorPalette(bytes.data(), bytes.size(), path, editor, &refusal)) {

@@ -85,8 +85,10 @@ int runPalgen(int argc, char** argv) {
     return fail("ERR! open your pal file\n");
   }
   FileReplacer output;
-  if (!output.open(outputPath) || !output.commit(file.data(), file.size()))
+  if (!output.open(outputPath) || !output.commit(file.data(), file.size())) {
+    noteFileError(output.error());
     return fail("ERR! open your pal file\n");
+  }
   noteAccount(outputPath + ": 16 colours from " + describe(choice));
   for (const std::string& note : repeatedColorNotes(choice.colors)) warn(outputPath, note);
   return reportOk();

@@ -43,7 +43,7 @@ std::string refusalOf(const DecodedImage& image) {
 // then the general loader. False with the reason noted.
 bool loadImageFile(const std::string& path, DecodedImage& image, FileIdentity& identity) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
   if (!decodePicture(bytes.data(), bytes.size(), image)) {
     noteReason(path, imageFailureReason());
     return false;
@@ -112,16 +112,27 @@ int runPalmap(int argc, char** argv) {
       return refuse("ERR! generate your diff file\n", *diffPath,
                     "is one of the inputs or the output");
   }
+  // Both pictures as one batch: either both are put in place or neither.
   OutputBatch batch;
   FileReplacer output(batch);
-  if (!output.open(outputPath) || !output.commit(picture.data(), picture.size()))
+  if (!output.open(outputPath) || !output.stage(picture.data(), picture.size())) {
+    noteFileError(output.error());
+    batch.discard();
     return fail("ERR! generate your output file\n");
+  }
   if (diffPath) {
     FileReplacer diffOutput(batch);
-    if (!diffOutput.open(*diffPath) || !diffOutput.commit(diff.data(), diff.size()))
+    if (!diffOutput.open(*diffPath) || !diffOutput.stage(diff.data(), diff.size())) {
+      noteFileError(diffOutput.error());
+      batch.discard();
       return fail("ERR! generate your diff file\n");
+    }
   }
-  batch.flushDirectories();
+  if (!batch.commit()) {
+    noteFileError(batch.error());
+    return fail(diffPath && batch.error().path == *diffPath ? "ERR! generate your diff file\n"
+                                                           : "ERR! generate your output file\n");
+  }
   if (account) noteAccount(imagePath + ": " + describeMapping(*account, image.width, image.height));
   return reportOk();
 }
