@@ -1,14 +1,13 @@
 // beastdump's steps, in the order of its arguments: the monster graphics
 // file, then the palette when one is named, then the outputs. Every output is
-// built in memory and its replacement prepared before the first one is put in
-// place, so an input that cannot be read or an output name that cannot be
-// written leaves no file behind. An output name that names one of the inputs
+// built in memory and staged in one batch (file_replace.h), put in place
+// together or not at all, so an input that cannot be read, an output name
+// that cannot be written or a write that fails leaves every file as it was. An output name that names one of the inputs
 // is refused, so the inputs are never touched.
 #include "beastdump_run.h"
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "console.h"
 #include "definition_writer.h"
 #include "file_replace.h"
+#include "run_reason.h"
 #include "input_file.h"
 #include "monster_reader.h"
 #include "palette.h"
@@ -70,19 +70,27 @@ int runBeastdump(int argc, char** argv) {
       definitionText("beastdump of " + monsterPath, pictureNames, monster.header);
   outputs.push_back({prefix + ".ini", std::vector<uint8_t>(text.begin(), text.end())});
 
-  std::vector<std::unique_ptr<FileReplacer>> replacers;
+  // Every output as one batch: either all are put in place or none.
+  OutputBatch batch;
   for (const Output& output : outputs) {
     const FileIdentity target = identityOf(output.name);
-    if (sameFile(target, monsterFile) || sameFile(target, paletteFile)) return fail(kOutputFailure);
-    replacers.push_back(std::make_unique<FileReplacer>());
-    if (!replacers.back()->open(output.name)) return fail(kOutputFailure);
-  }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!replacers[i]->commit(outputs[i].bytes.data(), outputs[i].bytes.size())) {
-      std::fflush(stdout);
+    if (sameFile(target, monsterFile) || sameFile(target, paletteFile)) {
+      batch.discard();
       return fail(kOutputFailure);
     }
-    if (!outputWentThroughStandardOutput()) std::printf("%s\n", outputs[i].name.c_str());
+    FileReplacer replacer(batch);
+    if (!replacer.open(output.name) ||
+        !replacer.stage(output.bytes.data(), output.bytes.size())) {
+      noteFileError(replacer.error());
+      batch.discard();
+      return fail(kOutputFailure);
+    }
   }
+  if (!batch.commit()) {
+    noteFileError(batch.error());
+    return fail(kOutputFailure);
+  }
+  if (!outputWentThroughStandardOutput())
+    for (const Output& output : outputs) std::printf("%s\n", output.name.c_str());
   return 0;
 }

@@ -54,7 +54,9 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   std::string definitionPath = resolveCommandLineName(definitionName);
   if (!pathExists(definitionPath)) throw FailNoIni(definitionPath);
 
-  MonsterDefinition def = readDefinition(loadIniFile(definitionPath));
+  FileError iniError;
+  MonsterDefinition def = readDefinition(loadIniFile(definitionPath, &iniError));
+  noteFileError(iniError);
   gQuiet = leadsToStandardOutput(outputPath);
   if (!gQuiet) std::printf("build '%s' now.\n", def.title.c_str());
   if (def.front.empty()) return reportFailure("front picture must be specified.");
@@ -71,7 +73,10 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   for (const std::string* picture : {&def.front, &def.side, &def.back, &def.attack})
     if (!picture->empty()) noteRunInputPath(*picture);
   FileReplacer output;
-  if (!output.open(outputPath)) return reportFailure("open output file for writing.");
+  if (!output.open(outputPath)) {
+    noteFileError(output.error());
+    return reportFailure("open output file for writing.");
+  }
 
   progress("pic front.");
   MonsterPicture front = loadMonsterPicture(def.front, def.colorKey);
@@ -103,16 +108,23 @@ int buildMonsterGraphics(const std::string& outputName, const std::string& defin
   // The dependency file is prepared before the monster file is replaced, so a
   // target that cannot be written leaves both files as they were.
   FileReplacer depfile;
-  if (!depfileName.empty() && !depfile.open(depfileName))
+  if (!depfileName.empty() && !depfile.open(depfileName)) {
+    noteFileError(depfile.error());
     return reportFailure("open output file for writing.");
-  if (!output.commit(file.data(), file.size())) throw kWriteFailure;
+  }
+  if (!output.commit(file.data(), file.size())) {
+    noteFileError(output.error());
+    throw kWriteFailure;
+  }
   if (!depfileName.empty()) {
     std::vector<std::string> read{absoluteName(definitionPath)};
     for (const std::string* name : {&def.front, &def.side, &def.back, &def.attack})
       if (!name->empty()) read.push_back(absoluteName(*name));
     std::string text = makeDepfileText(absoluteName(outputPath), read);
-    if (!depfile.commit(reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+    if (!depfile.commit(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+      noteFileError(depfile.error());
       throw kWriteFailure;
+    }
   }
   noteAccount(outputName + ": " + std::to_string(file.size()) + " bytes, " +
               std::to_string(pictures.size()) + " pictures");

@@ -60,12 +60,16 @@ MonsterPicture convertMonsterPicture(const DecodedImage& image, uint8_t colorKey
 MonsterPicture loadMonsterPicture(const std::string& fileName, uint8_t colorKey) {
   DecodedImage image;
   // Only the stored indices are converted: the colours are never decoded.
-  switch (loadBmpFileIndices(fileName, image)) {
+  FileError error;
+  switch (loadBmpFileIndices(fileName, image, &error)) {
     case BmpStatus::Ok: break;
-    case BmpStatus::NotFound: throw FailNoPic(fileName);
+    case BmpStatus::NotFound: noteFileError(error); throw FailNoPic(fileName);
     case BmpStatus::Invalid:
-      // The input layer has noted why a file it could not read failed.
-      if (std::string_view(bmpFailureReason()) != "file not read")
+      // A file that could not be read says why; one that was read, what the
+      // reader refused.
+      if (error.failed())
+        noteFileError(error);
+      else
         noteReason(fileName, std::string("BMP reader: ") + bmpFailureReason());
       throw FailLoadPic{};
   }

@@ -6,6 +6,7 @@
 
 #include "byte_order.h"
 #include "group_encoding.h"
+#include "run_reason.h"
 
 namespace {
 
@@ -91,6 +92,6 @@ bool decodeMonsterFile(const uint8_t* bytes, size_t size, MonsterContents& conte
 
 bool loadMonsterFile(const std::string& path, MonsterContents& contents, FileIdentity* identity) {
   BulkBytes bytes;
-  return readInputFile(path, kMaxMonsterFileSize, bytes, identity) == InputRead::Ok &&
+  return readInputFileNoted(path, kMaxMonsterFileSize, bytes, identity) == InputRead::Ok &&
          decodeMonsterFile(bytes.data(), bytes.size(), contents);
 }

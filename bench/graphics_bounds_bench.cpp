@@ -237,6 +237,31 @@ std::vector<BenchCase> benchCases(const std::string& dir, bool write) {
   writeBytes(at("png-chunks"), [&] { return makeStoredPng(512, 512, 1000000); });
   tilegenImage("PNG in a million IDAT chunks", "png-chunks");
 
+  // palgen takes larger pictures than the other tools, up to its own limits.
+  auto palgenImage = [&](const std::string& name, const std::string& image) {
+    cases.push_back({"palgen image: " + name, "palgen", {"out.pal", image}, Feed::None, ""});
+  };
+  palgenImage("/dev/zero", "/dev/zero");
+  palgenImage("16 MiB of zeros (at the cap)", "img-cap");
+  palgenImage("BMP 2364 x 2364 x 24 bits at the cap", "bmp-cap");
+  palgenImage("BMP RLE8 of 16 Mi pixels", "bmp-rle");
+  writeBytes(at("jpeg-16m"), [&] { return makeBaselineJpeg(4096, 4096, 1); });
+  palgenImage("JPEG 16 Mi pixels (the largest taken)", "jpeg-16m");
+  writeBytes(at("jpeg-16m-scans"), [&] { return makeBaselineJpeg(4096, 4096, 4); });
+  palgenImage("JPEG 16 Mi pixels, 4 baseline scans (the most)", "jpeg-16m-scans");
+  writeBytes(at("jpeg-16m-scans-over"), [&] { return makeBaselineJpeg(4096, 4096, 5); });
+  palgenImage("JPEG 16 Mi pixels, 5 baseline scans (refused)", "jpeg-16m-scans-over");
+  writeBytes(at("jpeg-1m-prog"), [&] { return makeProgressiveJpeg(1024, 1024, 63); });
+  palgenImage("JPEG 1 Mi pixels, 64 progressive scans (the most)", "jpeg-1m-prog");
+  writeBytes(at("jpeg-256-prog"), [&] { return makeProgressiveJpeg(512, 512, 255); });
+  palgenImage("JPEG 512 x 512, 256 progressive scans", "jpeg-256-prog");
+  writeBytes(at("jpeg-over"), [&] { return makeBaselineJpeg(4097, 4096, 1); });
+  palgenImage("JPEG 4097 x 4096 (refused)", "jpeg-over");
+  writeBytes(at("png-16m"), [&] { return makeDeflatedPng(4096, 4096); });
+  palgenImage("PNG 16 Mi pixels RGB, deflated", "png-16m");
+  writeBytes(at("png-cap"), [&] { return makeStoredPng(2040, 2040, 64); });
+  palgenImage("PNG 2040 x 2040 RGBA, stored (at the cap)", "png-cap");
+
   writeText(at("ini-keys"), [&] { return iniOfShortKeys(kSmallCap); });
   beastpackIni("64 KiB of one-letter keys", "ini-keys");
   writeText(at("ini-sections"), [&] { return iniOfSections(kSmallCap); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <zlib.h>
+
 #include "byte_order.h"
 
 namespace {
@@ -95,6 +97,17 @@ void putPngChunk(Bytes& out, const char* type, const uint8_t* data, size_t size)
   append(out, type);
   out.insert(out.end(), data, data + size);
   putBe32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// The signature and the header chunk of a PNG of 8-bit channels.
+Bytes pngStart(uint32_t width, uint32_t height, uint8_t colorType) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes header;
+  putBe32(header, width);
+  putBe32(header, height);
+  header.insert(header.end(), {8, colorType, 0, 0, 0});
+  putPngChunk(out, "IHDR", header.data(), header.size());
+  return out;
 }
 
 }  // namespace
@@ -193,12 +206,7 @@ Bytes makeHuffmanMarkerJpeg(size_t size) {
 }
 
 Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks) {
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes header;
-  putBe32(header, width);
-  putBe32(header, height);
-  header.insert(header.end(), {8, 6, 0, 0, 0});
-  putPngChunk(out, "IHDR", header.data(), header.size());
+  Bytes out = pngStart(width, height, 6);
 
   Bytes raw;
   for (uint32_t y = 0; y < height; ++y) {
@@ -225,6 +233,25 @@ Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks) {
   const size_t per = (zlib.size() + chunks - 1) / chunks;
   for (size_t at = 0; at < zlib.size(); at += per)
     putPngChunk(out, "IDAT", zlib.data() + at, std::min(per, zlib.size() - at));
+  putPngChunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
+Bytes makeDeflatedPng(uint32_t width, uint32_t height) {
+  Bytes out = pngStart(width, height, 2);
+  Bytes raw;
+  raw.reserve((size_t{3} * width + 1) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (uint32_t x = 0; x < width; ++x)
+      raw.insert(raw.end(),
+                 {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y)});
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes zlib(size);
+  if (compress2(zlib.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return {};
+  putPngChunk(out, "IDAT", zlib.data(), size);
   putPngChunk(out, "IEND", nullptr, 0);
   return out;
 }

@@ -35,6 +35,10 @@ Bytes makeHuffmanMarkerJpeg(size_t size);
 // A PNG of `width` x `height` 8-bit RGBA pixels in stored deflate blocks,
 // its data cut into `chunks` IDAT chunks.
 Bytes makeStoredPng(uint32_t width, uint32_t height, size_t chunks);
+// A PNG of `width` x `height` 8-bit RGB pixels deflated by zlib: red the
+// column, green the row, blue both exclusive-ored, each modulo 256 (65536
+// colours).
+Bytes makeDeflatedPng(uint32_t width, uint32_t height);
 
 // Definition files of at most `size` bytes: one section of one-letter keys,
 // sections only, and one line.

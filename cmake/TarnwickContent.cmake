@@ -11,9 +11,12 @@
 #   tarnwick_palette(OUT SOURCE file)
 #       a RIFF palette made by palgen from an editor's palette file (.gpl,
 #       .act, .pal, a list of #rrggbb) or from an image
-#   tarnwick_indexed(OUT IMAGE image PALETTE pal)
+#   tarnwick_indexed(OUT IMAGE image PALETTE pal [MAPPING lookup|nearest|dither])
 #       a 4-bit BMP whose pixels are palette indices (palmap), as beastpack
-#       takes its pictures, from any image the suite reads
+#       takes its pictures, from any image the suite reads; MAPPING chooses
+#       palmap's mapping: lookup (the default, the indices tilegen gives),
+#       nearest (the nearest colour) or dither (error diffusion, for photos
+#       and gradients)
 #   tarnwick_picture(OUT IMAGE image PALETTE pal [MIDDLE])
 #       a four-plane picture file: tilegen, or tilegen2 with MIDDLE
 #   tarnwick_masks(OUT PALETTE pal STEP tool image args... [STEP ...])
@@ -161,11 +164,18 @@ function(tarnwick_palette output)
 endfunction()
 
 function(tarnwick_indexed output)
-  cmake_parse_arguments(ARG "" "IMAGE;PALETTE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "IMAGE;PALETTE;MAPPING" "" ${ARGN})
+  set(mapping "")
+  if(ARG_MAPPING STREQUAL "nearest" OR ARG_MAPPING STREQUAL "dither")
+    set(mapping --${ARG_MAPPING})
+  elseif(ARG_MAPPING AND NOT ARG_MAPPING STREQUAL "lookup")
+    message(FATAL_ERROR
+      "tarnwick_indexed(${output}): MAPPING is lookup, nearest or dither, not ${ARG_MAPPING}")
+  endif()
   _tarnwick_tool(palmap)
   _tarnwick_input(image ${ARG_IMAGE})
   _tarnwick_input(palette ${ARG_PALETTE})
-  _tarnwick_quiet(run palmap ${image} ${palette} ${CMAKE_CURRENT_BINARY_DIR}/${output})
+  _tarnwick_quiet(run palmap ${mapping} ${image} ${palette} ${CMAKE_CURRENT_BINARY_DIR}/${output})
   add_custom_command(OUTPUT ${output}
     COMMAND ${run}
     DEPENDS ${image} ${palette} ${TARNWICK_TOOL_palmap} ${_tarnwick_run}

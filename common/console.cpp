@@ -1,10 +1,12 @@
 #include "console.h"
 
 #include <cstdio>
+#include <string>
 
 #include "run_files.h"
 #include "run_reason.h"
 #include "tool_frame.h"
+#include "tool_options.h"
 
 int showUsage(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -18,6 +20,13 @@ int fail(std::string_view message) {
   std::fflush(stderr);
   reportReason();
   return 1;
+}
+
+void warn(std::string_view file, std::string_view text) {
+  const std::string line =
+      std::string(runToolName()) + ": " + std::string(file) + ": " + std::string(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 int reportOk() {

@@ -14,5 +14,9 @@ int showUsage(std::string_view text);
 // Writes `message` to standard error as it stands and returns the exit status 1.
 int fail(std::string_view message);
 
+// Writes "NAME: FILE: TEXT" and a newline to standard error (NAME the
+// tool's): a warning of a run that goes on.
+void warn(std::string_view file, std::string_view text);
+
 // Writes "OK" and a newline to standard output and returns the exit status 0.
 int reportOk();

@@ -9,6 +9,7 @@
 #include "color_octree.h"
 #include "decoded_image.h"
 #include "image_loader.h"
+#include "image_signature.h"
 #include "input_file.h"
 #include "mapping_account.h"
 #include "run_reason.h"
@@ -135,7 +136,7 @@ bool mapDecodedImage(const DecodedImage& decoded, IndexImage& image) {
 bool loadIndexImage(const std::string& path, IndexImage& image) {
   // Read once: a pipe or FIFO gives its bytes only once, to both decoders.
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   IndexRows rows(image);
   if (decodeBmpRows(bytes.data(), bytes.size(), rows)) {
     if (!rows.accepted()) {
@@ -145,7 +146,7 @@ bool loadIndexImage(const std::string& path, IndexImage& image) {
     noteImageAccount(path, image, rows.account());
     return true;
   }
-  const bool looksLikeBmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+  const bool looksLikeBmp = imageSignatureOf(bytes.data(), bytes.size()) == ImageSignature::Bmp;
   const std::string bmpReason = bmpFailureReason();
   DecodedImage decoded;
   if (!decodeImage(bytes.data(), bytes.size(), decoded)) {

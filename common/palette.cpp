@@ -10,7 +10,7 @@
 
 bool loadPalette(const std::string& path, Palette& palette) {
   BulkBytes file;
-  if (readInputFile(path, kMaxPaletteFileBytes, file) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxPaletteFileBytes, file) != InputRead::Ok) return false;
 
   auto refuse = [&](const std::string& why) {
     noteReason(path, why);

@@ -425,9 +425,9 @@ namespace {
 
 // The whole file through the shared read loop (a pipe or FIFO as well, at
 // most kMaxImageFileBytes), or the reason it cannot be had.
-BmpStatus readBmpFile(const std::string& path, BulkBytes& bytes) {
+BmpStatus readBmpFile(const std::string& path, BulkBytes& bytes, FileError* error) {
   gFailureReason = "file not read";
-  switch (readInputFile(path, kMaxImageFileBytes, bytes)) {
+  switch (readInputFile(path, kMaxImageFileBytes, bytes, nullptr, error)) {
     case InputRead::Ok: return BmpStatus::Ok;
     case InputRead::Missing: return BmpStatus::NotFound;
     case InputRead::Unreadable:
@@ -438,23 +438,23 @@ BmpStatus readBmpFile(const std::string& path, BulkBytes& bytes) {
 
 }  // namespace
 
-BmpStatus loadBmpFile(const std::string& path, DecodedImage& image) {
+BmpStatus loadBmpFile(const std::string& path, DecodedImage& image, FileError* error) {
   BulkBytes bytes;
-  const BmpStatus status = readBmpFile(path, bytes);
+  const BmpStatus status = readBmpFile(path, bytes, error);
   if (status != BmpStatus::Ok) return status;
   return decodeBmp(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }
 
-BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink) {
+BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink, FileError* error) {
   BulkBytes bytes;
-  const BmpStatus status = readBmpFile(path, bytes);
+  const BmpStatus status = readBmpFile(path, bytes, error);
   if (status != BmpStatus::Ok) return status;
   return decodeBmpRows(bytes.data(), bytes.size(), sink) ? BmpStatus::Ok : BmpStatus::Invalid;
 }
 
-BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image) {
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image, FileError* error) {
   BulkBytes bytes;
-  const BmpStatus status = readBmpFile(path, bytes);
+  const BmpStatus status = readBmpFile(path, bytes, error);
   if (status != BmpStatus::Ok) return status;
   return decodeBmpIndices(bytes.data(), bytes.size(), image) ? BmpStatus::Ok : BmpStatus::Invalid;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "decoded_image.h"
+#include "file_error.h"
 
 enum class BmpStatus { Ok, NotFound, Invalid };
 
@@ -24,11 +25,13 @@ bool decodeBmpIndices(const uint8_t* bytes, size_t size, DecodedImage& image);
 // Reads the file whole (input_file.h: a pipe or FIFO as well, at most
 // kMaxImageFileBytes, 16 MiB) and decodes it. NotFound when the file does not
 // exist; Invalid when it is not a BMP file this reader decodes, cannot be
-// read or is larger than the cap.
-BmpStatus loadBmpFile(const std::string& path, DecodedImage& image);
+// read or is larger than the cap; `error` (when given) then says why a file
+// could not be read (and is left alone when it was read but not decoded).
+BmpStatus loadBmpFile(const std::string& path, DecodedImage& image, FileError* error = nullptr);
 
 // loadBmpFile through decodeBmpIndices.
-BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image);
+BmpStatus loadBmpFileIndices(const std::string& path, DecodedImage& image,
+                             FileError* error = nullptr);
 
 // Takes a decoded picture one row of colours at a time, so that a caller who
 // turns colours into something smaller never holds a colour per pixel.
@@ -49,7 +52,7 @@ class BmpRowSink {
 bool decodeBmpRows(const uint8_t* bytes, size_t size, BmpRowSink& sink);
 
 // loadBmpFile, handing the picture to `sink`.
-BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink);
+BmpStatus loadBmpFileRows(const std::string& path, BmpRowSink& sink, FileError* error = nullptr);
 
 // Why the last decode or load above, on this thread, refused its input: a
 // short fixed text naming the field or the part of the file at fault, such as

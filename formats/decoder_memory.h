@@ -12,8 +12,15 @@
 #include <cstddef>
 
 // Far more than any picture the tools can use needs (at most 1 Mi pixels of
-// 16-bit RGBA with the decoder's working copies).
+// 16-bit RGBA with the decoder's working copies). A caller that takes larger
+// pictures sets a larger budget for its decodes.
 constexpr size_t kDecoderMemoryBudget = size_t{48} << 20;
+
+// The budget from now on (kDecoderMemoryBudget until this is called); it also
+// forgets whether a request was refused.
+void setDecoderMemoryBudget(size_t bytes);
+// True when a request was refused for the budget since it was last set.
+bool decoderBudgetRefused();
 
 void* decoderAllocate(size_t size);
 void* decoderReallocate(void* block, size_t size);

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "bmp_reader.h"
 #include "decoder_guard.h"
 #include "decoder_memory.h"
+#include "image_signature.h"
 #include "input_file.h"
 
 // stb_image is compiled here, once, with its JPEG, PNG and GIF decoders only.
@@ -40,14 +43,11 @@
 #endif
 
 namespace {
-// Larger pictures are refused before they are decoded; the tools take at most
-// 320 x 1000 pixels, and decoding more would only cost time and memory.
-constexpr int64_t kMaxPicturePixels = 1 << 20;
-// The JPEG decoder passes over the whole picture once per scan, so a picture
-// whose scans times pixels exceed this is refused (a 320 x 1000 picture may
-// have 52 scans, a picture of 1 Mi pixels 16; real files have at most about
-// ten).
-constexpr int64_t kMaxJpegScanPixels = int64_t{16} << 20;
+// The names of the formats the decoder knows, as its messages use them.
+constexpr std::string_view kDecoderFormatNames[] = {"PNG", "GIF", "JPEG", "BMP", "PSD",
+                                                    "PIC", "PNM", "HDR",  "TGA"};
+// What the decoder says when no format's test took the file.
+constexpr std::string_view kNoFormatWords = "Image not of any known type, or corrupt";
 thread_local std::string gImageFailure;
 
 bool refuse(std::string why) {
@@ -55,31 +55,64 @@ bool refuse(std::string why) {
   return false;
 }
 
+// What the decoder said about a file of `kind`, or "" when it said nothing,
+// that no format took the file, or words that name another format: it tries
+// the formats one after the other, and a test that fails leaves its words
+// ("Not a PNG") behind.
+std::string_view decoderWords(ImageSignature kind) {
+  const char* said = stbi__g_failure_reason;
+  if (said == nullptr || said == kNoFormatWords) return "";
+  const std::string_view words = said;
+  for (std::string_view name : kDecoderFormatNames)
+    if (name != imageSignatureName(kind) && words.find(name) != std::string_view::npos) return "";
+  return words;
+}
+
+// The reason of a refusal by the decoder of a file of `kind`.
+std::string decoderRefusal(ImageSignature kind, const DecodeLimits& limits) {
+  if (kind == ImageSignature::None || kind == ImageSignature::Bmp)
+    return "not a BMP, JPEG, PNG or GIF file, or damaged";
+  const std::string decoder = std::string(imageSignatureName(kind)) + " decoder: ";
+  if (decoderBudgetRefused())
+    return decoder + "needs more memory than " + std::string(limits.owner) + " " +
+           std::to_string(limits.memoryBudget >> 20) + " MiB";
+  const std::string_view words = decoderWords(kind);
+  return decoder + (words.empty() ? "damaged or cut short" : std::string(words));
+}
+
 }  // namespace
 
 std::string imageFailureReason() { return gImageFailure; }
 
-bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
+bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image,
+                 const DecodeLimits& limits) {
   gImageFailure.clear();
   if (size > kMaxImageFileBytes) return refuse("over the size limit");
   if (!decoderMaySee(bytes, size)) return refuse("a form of the file the decoder is not given");
+  const ImageSignature kind = imageSignatureOf(bytes, size);
+  setDecoderMemoryBudget(limits.memoryBudget);
+  stbi__g_failure_reason = nullptr;
   const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
-    return refuse("not a BMP, JPEG, PNG or GIF file, or damaged");
-  if (width <= 0 || height <= 0) return refuse("no pixels");
-  if (static_cast<int64_t>(width) * height > kMaxPicturePixels)
-    return refuse(std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels, over the decoder's limit of " + std::to_string(kMaxPicturePixels) +
-                  " pixels");
+    return refuse(decoderRefusal(kind, limits));
+  if (width <= 0 || height <= 0)
+    return refuse(kind == ImageSignature::None
+                      ? "no pixels"
+                      : std::string(imageSignatureName(kind)) + " decoder: no pixels");
   const int64_t pixels = static_cast<int64_t>(width) * height;
-  if (static_cast<int64_t>(jpegScanMarkers(bytes, size)) > kMaxJpegScanPixels / pixels)
-    return refuse("too many JPEG scans for its size");
+  if (pixels > limits.maxPixels)
+    return refuse(std::to_string(width) + " x " + std::to_string(height) + " pixels, over " +
+                  std::string(limits.owner) + " limit of " + std::to_string(limits.maxPixels) +
+                  " pixels");
+  const int64_t scans = static_cast<int64_t>(jpegScanMarkers(bytes, size));
+  if (scans > limits.maxScanPixels / pixels)
+    return refuse(std::to_string(scans) + " JPEG scans of " + std::to_string(width) + " x " +
+                  std::to_string(height) + " pixels, over " + std::string(limits.owner) +
+                  " limit of " + std::to_string(limits.maxScanPixels) + " scanned pixels");
+  stbi__g_failure_reason = nullptr;
   stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-  if (rgba == nullptr) {
-    const char* why = stbi_failure_reason();
-    return refuse(std::string("decoder: ") + (why != nullptr ? why : "failed"));
-  }
+  if (rgba == nullptr) return refuse(decoderRefusal(kind, limits));
 
   image = DecodedImage{};
   image.width = width;
@@ -92,8 +125,21 @@ bool decodeImage(const uint8_t* bytes, size_t size, DecodedImage& image) {
   return true;
 }
 
-bool loadImage(const std::string& path, DecodedImage& image) {
+bool decodePicture(const uint8_t* bytes, size_t size, DecodedImage& image,
+                   const DecodeLimits& limits) {
+  if (decodeBmp(bytes, size, image)) {
+    gImageFailure.clear();
+    return true;
+  }
+  const std::string bmpReason = bmpFailureReason();
+  if (decodeImage(bytes, size, image, limits)) return true;
+  if (imageSignatureOf(bytes, size) == ImageSignature::Bmp)
+    gImageFailure = "BMP reader: " + bmpReason;
+  return false;
+}
+
+bool loadImage(const std::string& path, DecodedImage& image, FileError* error) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFile(path, kMaxImageFileBytes, bytes, nullptr, error) != InputRead::Ok) return false;
   return decodeImage(bytes.data(), bytes.size(), image);
 }

@@ -78,9 +78,9 @@ std::string iniString(const IniDocument& document, std::string_view section, std
   return std::string(fallback);
 }
 
-IniDocument loadIniFile(const std::string& path) {
+IniDocument loadIniFile(const std::string& path, FileError* error) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxIniFileBytes, bytes) != InputRead::Ok) return {};
+  if (readInputFile(path, kMaxIniFileBytes, bytes, nullptr, error) != InputRead::Ok) return {};
   return parseIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

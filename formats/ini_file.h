@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "file_error.h"
+
 constexpr size_t kMaxIniValueLength = 2047;
 
 struct IniKey {
@@ -46,7 +48,7 @@ IniDocument parseIni(std::string_view text);
 std::string iniString(const IniDocument& document, std::string_view section, std::string_view key,
                       std::string_view fallback);
 
-IniDocument loadIniFile(const std::string& path);
+IniDocument loadIniFile(const std::string& path, FileError* error = nullptr);
 
 std::string readIniString(const std::string& path, std::string_view section, std::string_view key,
                           std::string_view fallback);

@@ -1,7 +1,9 @@
 // The new-handler of every tool: one message, temporaries removed, exit 1.
 // The message is chosen here; writing it and ending the process is the
-// system's part (posix/, win32/).
+// seam's part (run_end.h).
 #include "out_of_memory.h"
+
+#include "run_end.h"
 
 #include <algorithm>
 #include <new>
@@ -14,9 +16,8 @@ constexpr size_t kMaxMessage = 96;
 
 char gMessage[kMaxMessage];
 size_t gMessageSize = 0;
-void (*gCleanup)() = nullptr;
 
-void outOfMemory() { endRunOutOfMemory(gMessage, gMessageSize, gCleanup); }
+void outOfMemory() { endRunAtOnce(gMessage, gMessageSize); }
 
 void setMessage(std::string_view text) {
   gMessageSize = std::min(text.size(), kMaxMessage);
@@ -35,5 +36,3 @@ void installOutOfMemoryHandler(std::string_view toolName) {
   }
   std::set_new_handler(outOfMemory);
 }
-
-void setOutOfMemoryCleanup(void (*cleanup)()) { gCleanup = cleanup; }

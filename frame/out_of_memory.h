@@ -7,8 +7,8 @@
 // | every other tool (messages "ERR! ...")| "ERR! out of memory\n"       |
 //
 // startTool() installs a new-handler that writes the tool's message, removes
-// every temporary file the run made (the cleanup temp_files.h registers) and
-// ends the process with exit status 1. Nothing is replaced after the message,
+// every temporary file the run made and ends the process with exit status 1
+// (the seam's endRunAtOnce(), run_end.h). Nothing is replaced after the message,
 // so every output is as it was (a file already renamed into place is whole).
 // What the run had buffered for standard output is dropped.
 #pragma once
@@ -18,11 +18,3 @@
 
 // Makes operator new's failure end the run as above.
 void installOutOfMemoryHandler(std::string_view toolName);
-
-// The work done before the process ends (async-signal-safe); one at a time.
-void setOutOfMemoryCleanup(void (*cleanup)());
-
-// The system's part: writes `size` bytes of `message` to standard error with
-// a plain system call (the heap is what failed), runs `cleanup` (null: none)
-// and ends the process with exit status 1 at once.
-[[noreturn]] void endRunOutOfMemory(const char* message, size_t size, void (*cleanup)());

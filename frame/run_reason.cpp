@@ -46,6 +46,32 @@ void noteSystemReason(std::string_view file, int error) {
   noteReason(file, std::strerror(error));
 }
 
+std::string fileErrorText(const FileError& error) {
+  switch (error.refusal) {
+    case Refusal::AnInput: return "also an input of this run";
+    case Refusal::AnotherOutput: return "the same file as another output of this run";
+    case Refusal::TooLarge:
+      return "more than " + std::to_string(error.limit) + " bytes, over the size limit";
+    case Refusal::None: break;
+  }
+  return std::strerror(error.code);
+}
+
+void noteFileError(const FileError& error) {
+  if (!error.failed()) return;
+  std::string text = fileErrorText(error);
+  if (!error.kept.empty()) text += "; its old file is kept as " + error.kept;
+  noteReason(error.path, text);
+}
+
+InputRead readInputFileNoted(const std::string& path, size_t cap, BulkBytes& bytes,
+                             FileIdentity* identity) {
+  FileError error;
+  const InputRead result = readInputFile(path, cap, bytes, identity, &error);
+  noteFileError(error);
+  return result;
+}
+
 void clearReason() {
   Notes& n = notes();
   n.hasReason = false;

@@ -19,10 +19,28 @@
 #include <string>
 #include <string_view>
 
+#include "file_error.h"
+#include "input_file.h"
+
 // Notes the reason of a failure with the file it concerns ("" for none).
 void noteReason(std::string_view file, std::string_view reason);
 // Notes the system's text for the error number `error` (strerror).
 void noteSystemReason(std::string_view file, int error);
+// Notes what the seam returned (nothing when it did not fail), worded as
+// the table below says.
+//
+// | error                   | reason                                           |
+// |-------------------------|--------------------------------------------------|
+// | a system error          | the system's text (strerror)                     |
+// | Refusal::AnInput        | "also an input of this run"                      |
+// | Refusal::AnotherOutput  | "the same file as another output of this run"    |
+// | Refusal::TooLarge       | "more than N bytes, over the size limit"         |
+void noteFileError(const FileError& error);
+// readInputFile() (input_file.h) with the reason of a failure noted.
+InputRead readInputFileNoted(const std::string& path, size_t cap, BulkBytes& bytes,
+                             FileIdentity* identity = nullptr);
+// The reason of `error` in words, without the file.
+std::string fileErrorText(const FileError& error);
 // Forgets the reason noted so far.
 void clearReason();
 // The reason noted so far ("" for none), without the file.

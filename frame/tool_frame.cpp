@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "lock_wait.h"
 #include "out_of_memory.h"
 #include "standard_streams.h"
 #include "tarnwick_version.h"
@@ -23,6 +24,14 @@ void writeTo(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// What a run says once it has waited 2 s for another process's lock on an
+// output (lock_wait.h).
+void sayLockWait(const std::string& path) {
+  writeTo(stderr, std::string(runToolName()) + ": waiting for " + path +
+                      ": another process holds its lock\n");
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 std::string_view tarnwickVersion() { return kTarnwickVersion; }
@@ -38,6 +47,7 @@ std::optional<int> startTool(int& argc, char**& argv, std::string_view toolName,
                              OptionSyntax syntax) {
   prepareStandardStreams();
   installOutOfMemoryHandler(toolName);
+  setLockWaitNotice(sayLockWait);
   if (!standardOutputIsTerminal()) std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
   ParsedOptions options = parseToolOptions(argc, argv, toolOptions, syntax);
   OptionOutcome outcome = options.outcome;

@@ -1,9 +1,11 @@
 // Fuzz target: the readers of editors' palette files (GIMP, JASC, .act, hex
-// lists, RIFF with 1 to 256 entries) and of images' colour tables (PNG PLTE,
-// GIF global and local tables). Each works on bytes in memory: a read either
-// fails, leaving the caller's palette alone, or gives 1 to 256 colours of 24
-// bits; a table is empty or 1 to 256 entries; the same bytes always give the
-// same answer, whatever the name, except for the one case the name settles.
+// and Paint.NET lists, RIFF with 1 to 256 entries) and of images' colour
+// tables (PNG PLTE, GIF global and local tables). Each works on bytes in
+// memory: a read either fails, leaving the caller's palette alone (with a
+// reason, or none for bytes that start like no palette), or gives 1 to 256
+// colours of 24 bits and a count of at least as many; a table is empty or 1
+// to 256 entries.
+#include <string>
 #include <string_view>
 
 #include "editor_palette.h"
@@ -23,14 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string_view name : {"p.pal", "p.act"}) {
     EditorPalette palette;
     palette.colors = {0xABCDEF};
-    if (readEditorPalette(data, size, name, palette)) {
+    std::string refusal = "unset";
+    if (readEditorPalette(data, size, name, palette, &refusal)) {
       fuzzExpect(!palette.colors.empty(), "a palette has a colour");
       checkColors(palette.colors, "at most 256 colours");
+      fuzzExpect(palette.entries >= palette.colors.size(), "every colour kept is counted");
+      fuzzExpect(refusal == "unset", "a palette read has no refusal");
       if (palette.format == EditorFormat::Act)
         fuzzExpect(size == 768 || size == 772, "a colour table is 768 or 772 bytes");
     } else {
       fuzzExpect(palette.colors == std::vector<uint32_t>{0xABCDEF},
                  "a failed read leaves the palette unchanged");
+      fuzzExpect(refusal != "unset", "a failed read gives its reason, or none");
     }
   }
   checkColors(pngColorTable(data, size), "a PNG table holds at most 256 entries");

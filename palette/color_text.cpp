@@ -29,6 +29,11 @@ std::optional<uint32_t> parseHexColor(std::string_view text, bool hash) {
   return makeColor(value >> 16, value >> 8, value);
 }
 
+std::optional<uint32_t> parseArgbColor(std::string_view text) {
+  if (text.size() != 8 || hexDigit(text[0]) < 0 || hexDigit(text[1]) < 0) return std::nullopt;
+  return parseHexColor(text.substr(2), false);
+}
+
 std::string hexColorText(uint32_t color) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text = "#";

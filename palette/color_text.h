@@ -11,5 +11,9 @@
 // true; nothing else. Empty for any other text.
 std::optional<uint32_t> parseHexColor(std::string_view text, bool hash);
 
+// Exactly eight hexadecimal digits "aarrggbb" (either case), as Paint.NET
+// writes a colour: the colour, its alpha dropped. Empty for any other text.
+std::optional<uint32_t> parseArgbColor(std::string_view text);
+
 // "#rrggbb" in lower case.
 std::string hexColorText(uint32_t color);

@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
 // Channel order for ties: green, red, blue; shifts into the 24-bit colour.
 constexpr std::array<int, 3> kChannelShifts = {8, 0, 16};
+
+// Pictures of up to this many pixels have their colours sorted; larger ones
+// are counted through a bitmap of every 24-bit colour (2 MiB), which costs
+// more than a sort of a small picture.
+constexpr size_t kSortedHistogramPixels = size_t{1} << 18;
 
 uint32_t channel(uint32_t color, int shift) { return color >> shift & 0xFF; }
 
@@ -60,13 +66,40 @@ uint32_t brightness(uint32_t color) {
 }  // namespace
 
 std::vector<ColorCount> colorHistogram(const uint32_t* colors, size_t count) {
-  std::vector<uint32_t> sorted(colors, colors + count);
-  for (uint32_t& color : sorted) color &= 0xFFFFFF;
-  std::sort(sorted.begin(), sorted.end());
   std::vector<ColorCount> histogram;
-  for (uint32_t color : sorted) {
-    if (histogram.empty() || histogram.back().color != color) histogram.push_back({color, 0});
-    ++histogram.back().count;
+  if (count <= kSortedHistogramPixels) {
+    std::vector<uint32_t> sorted(colors, colors + count);
+    for (uint32_t& color : sorted) color &= 0xFFFFFF;
+    std::sort(sorted.begin(), sorted.end());
+    for (uint32_t color : sorted) {
+      if (histogram.empty() || histogram.back().color != color) histogram.push_back({color, 0});
+      ++histogram.back().count;
+    }
+    return histogram;
+  }
+  // A large picture: one bit per 24-bit colour marks the colours present, and
+  // a colour's place in the histogram is the number of marked colours below
+  // it, so the histogram comes out in colour order without a sort.
+  constexpr size_t kWords = (size_t{1} << 24) / 64;
+  std::vector<uint64_t> present(kWords, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t color = colors[i] & 0xFFFFFF;
+    present[color >> 6] |= uint64_t{1} << (color & 63);
+  }
+  std::vector<uint32_t> before(kWords);  // marked colours in the words before
+  uint32_t marked = 0;
+  for (size_t w = 0; w < kWords; ++w) {
+    before[w] = marked;
+    marked += static_cast<uint32_t>(std::popcount(present[w]));
+  }
+  histogram.reserve(marked);
+  for (size_t w = 0; w < kWords; ++w)
+    for (uint64_t bits = present[w]; bits != 0; bits &= bits - 1)
+      histogram.push_back({static_cast<uint32_t>(w * 64 + std::countr_zero(bits)), 0});
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t color = colors[i] & 0xFFFFFF;
+    const uint64_t below = present[color >> 6] & ((uint64_t{1} << (color & 63)) - 1);
+    ++histogram[before[color >> 6] + static_cast<uint32_t>(std::popcount(below))].count;
   }
   return histogram;
 }
@@ -116,9 +149,13 @@ std::vector<uint32_t> medianCut(const std::vector<ColorCount>& histogram, size_t
 
   std::vector<uint32_t> result;
   for (const Box& box : boxes) result.push_back(meanColor(box, colors));
-  std::sort(result.begin(), result.end(), [](uint32_t a, uint32_t b) {
+  sortByBrightness(result);
+  return result;
+}
+
+void sortByBrightness(std::vector<uint32_t>& colors) {
+  std::sort(colors.begin(), colors.end(), [](uint32_t a, uint32_t b) {
     const uint32_t ba = brightness(a), bb = brightness(b);
     return ba != bb ? ba < bb : a < b;
   });
-  return result;
 }

@@ -1,6 +1,6 @@
-// The quantizer of palgen: median cut on 8-bit red, green and blue, weighted
-// by pixel counts, in integer arithmetic with fixed tie-breaks, so the same
-// picture gives the same palette on every system.
+// The start of palgen's quantizer (quantizer.h): median cut on 8-bit red,
+// green and blue, weighted by pixel counts, in integer arithmetic with fixed
+// tie-breaks, so the same picture gives the same palette on every system.
 //
 // 1. The histogram: every distinct colour with its pixel count, sorted by the
 //    colour's 24-bit value (red in the low byte).
@@ -37,3 +37,6 @@ std::vector<ColorCount> colorHistogram(const uint32_t* colors, size_t count);
 // At most `wanted` colours for `histogram` (which is not empty), by the steps
 // above.
 std::vector<uint32_t> medianCut(const std::vector<ColorCount>& histogram, size_t wanted);
+
+// Orders colours as step 4 does: by brightness, darkest first.
+void sortByBrightness(std::vector<uint32_t>& colors);

@@ -12,6 +12,7 @@
 #include "index_picture.h"
 #include "input_file.h"
 #include "palette.h"
+#include "repeated_colors.h"
 #include "run_reason.h"
 #include "swatch.h"
 #include "tool_frame.h"
@@ -68,9 +69,13 @@ int runPaldump(int argc, char** argv) {
       noteReason(swatchPath, "is the palette");
       return fail("ERR! generate your swatch file\n");
     }
-    if (replaceFile(swatchPath, file.data(), file.size()) != ReplaceResult::Ok)
+    FileError error;
+    if (replaceFile(swatchPath, file.data(), file.size(), &error) != ReplaceResult::Ok) {
+      noteFileError(error);
       return fail("ERR! generate your swatch file\n");
+    }
   }
+  for (const std::string& note : repeatedColorNotes(palette.colors)) warn(palettePath, note);
   const std::string text =
       paletteText(palette.colors, runOptionValue("--gpl").has_value(), baseName(palettePath));
   std::fwrite(text.data(), 1, text.size(), stdout);

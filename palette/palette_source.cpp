@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "bmp_reader.h"
 #include "image_loader.h"
+#include "image_signature.h"
 #include "input_file.h"
 #include "median_cut.h"
+#include "quantizer.h"
 #include "run_reason.h"
 #include "stored_color_table.h"
 
@@ -63,7 +64,7 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
     choice.colors = fillPalette(seen);
     return choice;
   }
-  std::vector<uint32_t> cut = medianCut(histogram, kPaletteColors);
+  std::vector<uint32_t> cut = quantizePalette(histogram, kPaletteColors);
   choice.origin = PaletteOrigin::Quantized;
   choice.taken = cut.size();
   choice.colors = fillPalette(cut);
@@ -72,21 +73,27 @@ PaletteChoice paletteFromImage(const DecodedImage& image, const std::vector<uint
 
 bool paletteFromFile(const std::string& path, PaletteChoice& choice) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes) != InputRead::Ok) return false;
   EditorPalette editor;
-  if (readEditorPalette(bytes.data(), bytes.size(), path, editor)) {
+  std::string refusal;
+  if (readEditorPalette(bytes.data(), bytes.size(), path, editor, &refusal)) {
     choice = PaletteChoice{};
     choice.origin = PaletteOrigin::EditorFile;
     choice.format = editor.format;
-    choice.sourceColors = editor.colors.size();
+    choice.sourceColors = editor.entries;
     choice.taken = std::min<size_t>(editor.colors.size(), kPaletteColors);
     choice.colors = fillPalette(editor.colors);
     return true;
   }
+  if (!refusal.empty()) {
+    noteReason(path, refusal);
+    return false;
+  }
   DecodedImage image;
-  if (!decodeBmp(bytes.data(), bytes.size(), image) &&
-      !decodeImage(bytes.data(), bytes.size(), image)) {
-    noteReason(path, "neither a palette file of a known kind nor an image the suite reads");
+  if (!decodePicture(bytes.data(), bytes.size(), image, kPaletteImageLimits)) {
+    noteReason(path, imageSignatureOf(bytes.data(), bytes.size()) == ImageSignature::None
+                         ? "neither a palette file of a known kind nor an image the suite reads"
+                         : imageFailureReason());
     return false;
   }
   choice = paletteFromImage(image, storedColorTable(bytes.data(), bytes.size(), image));

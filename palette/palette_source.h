@@ -11,7 +11,7 @@
 // |                                     | first 16 colours (then those 16)             |
 // | any other image with at most 16     | its colours in the order they first appear,  |
 // | distinct colours                    | rows from the top, each row from the left    |
-// | any other image                     | 16 colours by median cut (median_cut.h)      |
+// | any other image                     | 16 colours by the quantizer (quantizer.h)    |
 //
 // Fewer than 16 colours are filled up with those of kFillColors (the standard
 // 16-colour VGA palette) that the palette does not hold yet, in that order, so
@@ -27,7 +27,18 @@
 
 #include "decoded_image.h"
 #include "editor_palette.h"
+#include "image_loader.h"
 #include "palette.h"
+
+// The pictures palgen takes: photos and wallpapers of up to 16 Mi pixels
+// (4096 x 4096; a 16-megapixel camera's 4928 x 3264 fits), and JPEG files
+// whose scans times pixels are at most 64 Mi (a baseline photo up to the
+// pixel limit, a progressive one of ten scans up to 6.7 million pixels). The
+// decoder may hold 216 MiB, what any 8-bit picture at the limit needs (a
+// 16-bit PNG needs up to 28 bytes a pixel); with the file of at most 16 MiB a
+// run stays within 256 MiB.
+inline constexpr DecodeLimits kPaletteImageLimits = {int64_t{1} << 24, int64_t{64} << 20,
+                                                     size_t{216} << 20, "palgen's"};
 
 using PaletteColors = std::array<uint32_t, kPaletteColors>;
 

@@ -12,6 +12,7 @@
 #include "file_replace.h"
 #include "input_file.h"
 #include "palette_source.h"
+#include "repeated_colors.h"
 #include "riff_palette_writer.h"
 #include "run_reason.h"
 #include "tool_frame.h"
@@ -32,7 +33,7 @@ std::string describe(const PaletteChoice& choice) {
     case PaletteOrigin::ImageColors: text = "an image of " + count + " distinct colours"; break;
     case PaletteOrigin::Quantized:
       text = "an image of " + count + " distinct colours, " + std::to_string(choice.taken) +
-             " chosen by median cut";
+             " chosen by quantizing";
       break;
   }
   if (choice.taken < kPaletteColors)
@@ -84,8 +85,11 @@ int runPalgen(int argc, char** argv) {
     return fail("ERR! open your pal file\n");
   }
   FileReplacer output;
-  if (!output.open(outputPath) || !output.commit(file.data(), file.size()))
+  if (!output.open(outputPath) || !output.commit(file.data(), file.size())) {
+    noteFileError(output.error());
     return fail("ERR! open your pal file\n");
+  }
   noteAccount(outputPath + ": 16 colours from " + describe(choice));
+  for (const std::string& note : repeatedColorNotes(choice.colors)) warn(outputPath, note);
   return reportOk();
 }

@@ -1,5 +1,5 @@
-// palmap's steps, in the order of its arguments: the image, the palette, the
-// output name; then the pictures are built whole and replaced atomically (the
+// palmap's steps: the options, then in the order of its arguments the image,
+// the palette, the output name; then the pictures are built whole and replaced atomically (the
 // output first, then the diff picture). An output that names an input, or
 // both outputs the same file, is refused before anything is written. Every
 // refusal notes its reason for --verbose (run_reason.h).
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "bmp_reader.h"
 #include "console.h"
 #include "file_replace.h"
 #include "image_loader.h"
@@ -44,14 +43,10 @@ std::string refusalOf(const DecodedImage& image) {
 // then the general loader. False with the reason noted.
 bool loadImageFile(const std::string& path, DecodedImage& image, FileIdentity& identity) {
   BulkBytes bytes;
-  if (readInputFile(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
-  if (!decodeBmp(bytes.data(), bytes.size(), image)) {
-    const bool looksLikeBmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    const std::string bmpReason = bmpFailureReason();
-    if (!decodeImage(bytes.data(), bytes.size(), image)) {
-      noteReason(path, looksLikeBmp ? "BMP reader: " + bmpReason : imageFailureReason());
-      return false;
-    }
+  if (readInputFileNoted(path, kMaxImageFileBytes, bytes, &identity) != InputRead::Ok) return false;
+  if (!decodePicture(bytes.data(), bytes.size(), image)) {
+    noteReason(path, imageFailureReason());
+    return false;
   }
   const std::string refusal = refusalOf(image);
   if (!refusal.empty()) {
@@ -74,6 +69,13 @@ int runPalmap(int argc, char** argv) {
   const std::string palettePath = argv[2];
   const std::string outputPath = argv[3];
   const std::optional<std::string> diffPath = runOptionValue("--diff");
+  const bool nearest = runOptionValue("--nearest").has_value();
+  const bool dither = runOptionValue("--dither").has_value();
+  if (nearest && dither)
+    return refuse("ERR! give --nearest or --dither, not both\n", "", "two mappings asked for");
+  const PaletteMapping mapping = nearest  ? PaletteMapping::Nearest
+                                 : dither ? PaletteMapping::Dither
+                                          : PaletteMapping::Lookup;
 
   DecodedImage image;
   FileIdentity imageFile;
@@ -93,7 +95,7 @@ int runPalmap(int argc, char** argv) {
   IndexGrid indices, distances;
   std::unique_ptr<MappingAccount> account;
   if (verboseRun()) account = std::make_unique<MappingAccount>();
-  mapToPalette(image, palette, indices, diffPath ? &distances : nullptr, account.get());
+  mapToPalette(image, palette, indices, diffPath ? &distances : nullptr, account.get(), mapping);
   std::vector<uint8_t> picture, diff;
   if (!buildIndexPicture(kind, indices, palette.colors, picture))
     return refuse("ERR! generate your output file\n", outputPath, "out of memory");
@@ -110,16 +112,27 @@ int runPalmap(int argc, char** argv) {
       return refuse("ERR! generate your diff file\n", *diffPath,
                     "is one of the inputs or the output");
   }
+  // Both pictures as one batch: either both are put in place or neither.
   OutputBatch batch;
   FileReplacer output(batch);
-  if (!output.open(outputPath) || !output.commit(picture.data(), picture.size()))
+  if (!output.open(outputPath) || !output.stage(picture.data(), picture.size())) {
+    noteFileError(output.error());
+    batch.discard();
     return fail("ERR! generate your output file\n");
+  }
   if (diffPath) {
     FileReplacer diffOutput(batch);
-    if (!diffOutput.open(*diffPath) || !diffOutput.commit(diff.data(), diff.size()))
+    if (!diffOutput.open(*diffPath) || !diffOutput.stage(diff.data(), diff.size())) {
+      noteFileError(diffOutput.error());
+      batch.discard();
       return fail("ERR! generate your diff file\n");
+    }
   }
-  batch.flushDirectories();
+  if (!batch.commit()) {
+    noteFileError(batch.error());
+    return fail(diffPath && batch.error().path == *diffPath ? "ERR! generate your diff file\n"
+                                                           : "ERR! generate your output file\n");
+  }
   if (account) noteAccount(imagePath + ": " + describeMapping(*account, image.width, image.height));
   return reportOk();
 }

@@ -60,7 +60,10 @@ int main(int argc, char** argv) {
   FileReplacer output;
   if (mode == FileMode::Add) {
     FileCloser existing(output.openForUpdate(path));
-    if (existing.get() == nullptr || !output.open(path)) return fail("ERR! open your file\n");
+    if (existing.get() == nullptr || !output.open(path)) {
+      noteFileError(output.error());
+      return fail("ERR! open your file\n");
+    }
     switch (loadSkinFile(existing.get(), fileBuffer, table)) {
       case SkinLoad::ReadError:
         noteSystemReason(path, errno != 0 ? errno : EIO);
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
       case SkinLoad::Ok: break;
     }
   } else if (!output.open(path)) {
+    noteFileError(output.error());
     return fail("ERR! open your file\n");
   }
 
@@ -81,6 +85,9 @@ int main(int argc, char** argv) {
   if (!appendSkinDef(table, args) || !writeSkinTable(table, buffer))
     return fail("ERR! construction failure\n");
 
-  if (!output.commit(fileBuffer, buffer.position)) return fail("ERR! write to your file\n");
+  if (!output.commit(fileBuffer, buffer.position)) {
+    noteFileError(output.error());
+    return fail("ERR! write to your file\n");
+  }
   return finishStandardOutput(kName, reportOk());
 }

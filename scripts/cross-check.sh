@@ -10,7 +10,8 @@
 #   2. compiler   every golden case of tests/veskc/cases/: standard output,
 #                 standard error and exit status as veskc_case.NAME expects;
 #   3. graphics   every BMP of examples/ and of the BMP suite (../shared/testdata,
-#                 where it is) through tilegen, tilegen2, stencilgen and tiledump:
+#                 where it is) through tilegen, tilegen2, stencilgen, tiledump and
+#                 palgen (the quantizer's palettes of the pictures of many colours):
 #                 the files made, the printed lines and the exit statuses
 #                 against those of the tools in REF_BIN (the x86-64 Linux
 #                 build); left out without --reference.
@@ -129,7 +130,8 @@ graphics() {
       for command in "tilegen $name.pic $picture in/mspaint.pal" \
                      "tilegen2 $name.pic2 $picture in/mspaint.pal" \
                      "tiledump $name.pic in/mspaint.pal $name.png" \
-                     "stencilgen $name.msk new $picture in/mspaint.pal 0 0 0 8 8"; do
+                     "stencilgen $name.msk new $picture in/mspaint.pal 0 0 0 8 8" \
+                     "palgen $name.pal $picture"; do
         echo "\$ $command"
         status=0
         # shellcheck disable=SC2086 # the command's words, none with blanks

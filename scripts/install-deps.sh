@@ -4,7 +4,8 @@
 #
 #   bash scripts/install-deps.sh         building and running the tools
 #   bash scripts/install-deps.sh test    also the tests, fuzzing and packaging
-#   bash scripts/install-deps.sh bench   also the latency benchmark (bench/latency.sh)
+#   bash scripts/install-deps.sh bench   also the benchmarks (bench/latency.sh,
+#                                        bench/palette_quality.sh)
 #   bash scripts/install-deps.sh windows also the Windows cross-build and its tests
 #                                        under wine (scripts/test-windows.sh)
 #   bash scripts/install-deps.sh arm64   also the arm64 cross-build and its tests
@@ -20,8 +21,12 @@ if [ "${1-}" = test ]; then
   packages+=(libgtest-dev clang libclang-rt-14-dev man-db dpkg-dev file e2fsprogs mount imagemagick)
 elif [ "${1-}" = bench ]; then
   # hyperfine and /usr/bin/time to time whole runs, ImageMagick and cpp as the
-  # alternatives, Google Benchmark for the microbenchmarks.
-  packages+=(hyperfine imagemagick time cpp python3 libbenchmark-dev)
+  # alternatives, Google Benchmark for the microbenchmarks; pngquant and
+  # Pillow, the quantizers palgen is measured against, and the packages of
+  # the palette benchmark's real pictures (bench/palette_images.txt).
+  packages+=(hyperfine imagemagick time cpp python3 libbenchmark-dev pngquant python3-pil
+             crawl-tiles-data frozen-bubble-data pingus-data freeciv-data mate-backgrounds
+             desktop-base)
 elif [ "${1-}" = windows ]; then
   # mingw-w64 (posix threads) and its zlib for the .exe files, wine to run
   # them, and GoogleTest's sources, built for Windows with the tests.

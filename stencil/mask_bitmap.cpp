@@ -46,9 +46,11 @@ bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file) {
 }
 
 bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const FileIdentity& keep,
-                     OutputBatch& batch) {
+                     OutputBatch& batch, FileError& error) {
   std::vector<uint8_t> file;
   if (!buildMaskBitmap(record, file)) return false;
   FileReplacer out(batch);
-  return out.open(fileName) && !out.isFile(keep) && out.commit(file.data(), file.size());
+  if (out.open(fileName) && !out.isFile(keep) && out.stage(file.data(), file.size())) return true;
+  error = out.error();
+  return false;
 }

@@ -19,8 +19,9 @@ constexpr uint32_t kMaskBitmapHeaderBytes = 62;
 // The whole bitmap file of `record`; false when its rows would not fit.
 bool buildMaskBitmap(const MaskRecord& record, std::vector<uint8_t>& file);
 
-// Builds the bitmap and replaces `fileName` with it, as one output of
-// `batch`; false on any failure, and when `fileName` leads to the file `keep`
+// Builds the bitmap and stages it as the new `fileName`, one output of
+// `batch` (file_replace.h); false on any failure, and when `fileName` leads to the file `keep`
 // describes (the mask file being read), which is then left untouched.
+// `error` says why the seam failed, when it did.
 bool writeMaskBitmap(const std::string& fileName, const MaskRecord& record, const FileIdentity& keep,
-                     OutputBatch& batch);
+                     OutputBatch& batch, FileError& error);

@@ -137,7 +137,10 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
     // It stays locked until the new file is in place, so concurrent runs that
     // add to it take turns.
     FileCloser existing(output.openForUpdate(maskPath));
-    if (existing.get() == nullptr) return fail("ERR! open your file\n");
+    if (existing.get() == nullptr) {
+      noteFileError(output.error());
+      return fail("ERR! open your file\n");
+    }
     switch (loadMaskFile(existing.get(), fileBuffer.data(), set)) {
       case MaskLoad::ReadError:
         noteSystemReason(maskPath, errno != 0 ? errno : EIO);
@@ -148,7 +151,10 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
       case MaskLoad::Ok: break;
     }
   }
-  if (!output.open(maskPath)) return fail("ERR! open your file\n");
+  if (!output.open(maskPath)) {
+    noteFileError(output.error());
+    return fail("ERR! open your file\n");
+  }
 
   if (set.count() >= kMaxMasks) return fail("ERR! too many masks\n");
 
@@ -175,7 +181,9 @@ int runMaskGenerator(MaskTool tool, std::string_view usage, int argc, char** arg
   ByteBuffer out = makeByteBuffer(fileBuffer.data(), kMaskFileBufferSize);
   if (!writeMaskSet(set, out)) return fail("ERR! construction failure\n");
 
-  if (!output.commit(fileBuffer.data(), out.position))
+  if (!output.commit(fileBuffer.data(), out.position)) {
+    noteFileError(output.error());
     return fail("ERR! write to your mask file\n");
+  }
   return reportOk();
 }

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "bulk_memory.h"
 #include "console.h"
@@ -60,40 +59,32 @@ int main(int argc, char** argv) {
   // A line break in a name would split a printed line.
   if (shellLineRefuses(prefix)) return fail("ERR! generate mask image file\n");
 
-  // Up to 255 bitmaps, usually in one directory: they are written as
-  // temporaries, flushed together, then renamed, and the directory is
-  // flushed once (file_replace.h). A line is printed once its bitmap is in
-  // place, so the lines printed before a failure name whole files.
+  // Up to 255 bitmaps, usually in one directory, as one batch
+  // (file_replace.h): every bitmap is written and flushed before the first
+  // is put in place, and a failure puts none in place. The lines are
+  // printed once every bitmap is in place.
   OutputBatch bitmaps;
-  std::vector<std::string> lines;
-  size_t printed = 0;
-  auto printPlaced = [&] {
-    for (; printed < bitmaps.placed(); ++printed) std::fputs(lines[printed].c_str(), stdout);
-  };
+  std::string lines;
   for (unsigned i = 0; i < set.count(); ++i) {
     const MaskRecord& record = set.records[i];
     const std::string name = bitmapName(prefix, i);
     // A bitmap name that leads to the mask file itself is refused.
-    if (!writeMaskBitmap(name, record, maskFile, bitmaps)) {
-      bitmaps.finish();
-      printPlaced();
-      flushStandardOutput();
+    FileError error;
+    if (!writeMaskBitmap(name, record, maskFile, bitmaps, error)) {
+      noteFileError(error);
+      bitmaps.discard();
       return fail("ERR! generate mask image file\n");
     }
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, " 1   %3u %3u   %3u %3u\n", unsigned{record.srcX},
                   unsigned{record.srcY}, unsigned{record.destX}, unsigned{record.destY});
-    const std::string line = std::string("stencilgen mask.bin ") + (i == 0 ? "new" : "add") +
-                             " \"" + shellQuoted(name) + "\" \"" + shellQuoted(prefix + ".pal") +
-                             "\"" + numbers;
-    lines.emplace_back(line);
-    printPlaced();
+    lines += std::string("stencilgen mask.bin ") + (i == 0 ? "new" : "add") + " \"" +
+             shellQuoted(name) + "\" \"" + shellQuoted(prefix + ".pal") + "\"" + numbers;
   }
-  const bool placed = bitmaps.finish();
-  printPlaced();
-  if (!placed) {
-    flushStandardOutput();
+  if (!bitmaps.commit()) {
+    noteFileError(bitmaps.error());
     return fail("ERR! generate mask image file\n");
   }
+  std::fputs(lines.c_str(), stdout);
   return finishStandardOutput(kName, 0);
 }

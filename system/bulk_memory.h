@@ -52,6 +52,14 @@ void bulkFree(void* block, size_t bytes);
 // Bytes of the region taken by blocks (0 where malloc serves everything).
 size_t bulkRegionInUse();
 
+// A zero-filled block of its own, for a large working buffer that lives and
+// dies out of order (the picture decoder's, decoder_memory.h): on Linux a
+// mapping of its own that the kernel is asked to back with huge pages (fresh
+// mappings read as zeros), elsewhere and with AddressSanitizer calloc. Null
+// when the system refuses it.
+void* zeroedBlockAllocate(size_t bytes);
+void zeroedBlockFree(void* block, size_t bytes);
+
 // The allocator of std::vector for such buffers.
 template <class T>
 struct BulkAllocator {

@@ -11,7 +11,7 @@
 // | missing                                   | a temporary beside it is written, flushed,   |
 // |                                           | given 0666 minus the umask and renamed to    |
 // |                                           | the name; the directory is then flushed (in  |
-// |                                           | an OutputBatch: once, when the batch ends)   |
+// |                                           | an OutputBatch: once, when it commits)       |
 // | a regular file that rename can replace    | the same, and the temporary first gets the   |
 // |                                           | file's owner and group and every extended    |
 // |                                           | attribute (POSIX ACLs included), then its    |
@@ -28,7 +28,12 @@
 // |                                           | stay. SIGKILL, a power loss or a crash       |
 // |                                           | during this rewrite leaves the file partly   |
 // |                                           | new, partly old: the one case where a file   |
-// |                                           | can be torn, as it must stay the same inode  |
+// |                                           | can be torn, as it must stay the same inode. |
+// |                                           | On a copy-on-write file system (btrfs, zfs,  |
+// |                                           | bcachefs) fallocate reserves room for the    |
+// |                                           | growth only, as an overwrite takes new       |
+// |                                           | blocks: a full disk there can fail the       |
+// |                                           | rewrite part-way, leaving it torn too        |
 // | a character device (/dev/null), FIFO,     | written directly, never replaced by a        |
 // | pipe or other file that is not regular    | regular file; a FIFO waits for its reader    |
 // | "/dev/stdout", "/dev/stderr", "/dev/fd/N",| written through descriptor N at its current  |
@@ -62,10 +67,15 @@
 // |                 | (or a crash) can leave half a file there                          |
 // | file size limit | a limit set by `ulimit -f` fails the write (no SIGXFSZ), before   |
 // |                 | any byte of a file rewritten in place changes                     |
-// | many outputs    | an OutputBatch (below) reads the umask and the file-size limit    |
-// |                 | once and flushes each directory once, after its last rename;      |
-// |                 | every file is still flushed before its rename, so a crash never   |
-// |                 | leaves part of a file under the real name                         |
+// | many outputs    | an OutputBatch (below) puts them in place together or not at all: |
+// |                 | every temporary written and flushed (its own fsync, the flushes   |
+// |                 | started together) before the first rename; each old file kept     |
+// |                 | under a link until the end; a rename that fails puts the renamed  |
+// |                 | files back. It reads the umask and the file-size limit once and   |
+// |                 | flushes each directory once. SIGKILL, a power loss or a crash     |
+// |                 | between the first and the last rename can leave some names new    |
+// |                 | and some old (each name a whole file, and a kept old file under   |
+// |                 | ".twXXXXXX" beside it): the one window a batch keeps              |
 //
 // On Windows (system/windows/) the same interface keeps these rules:
 //
@@ -79,7 +89,13 @@
 // | one link               | it in place: the file keeps its ACL, attributes (read-only    |
 // |                        | aside: such a file does not open for writing) and creation    |
 // |                        | time; tried again for about a second while another process    |
-// |                        | holds the file                                                |
+// |                        | holds the file. The old file goes to a backup name of the     |
+// |                        | run's own ".twXXXXXX" (no name of the system's choosing is    |
+// |                        | made): after 1176 nothing moved and the run fails; after 1177 |
+// |                        | (the old file aside, nothing under the name) the temporary is |
+// |                        | moved into place, else the old file back; only if both fail   |
+// |                        | is the old file left under the backup name, which the error   |
+// |                        | names. A batch renames the backup back to undo a replacement  |
 // | more hard links        | rewritten in place, its growth written first                  |
 // | "/dev/stdout",         | standard output or error, after the run's buffered output     |
 // | "/dev/stderr"          | ("/dev/fd/N" and "/proc/self/fd/N" are ordinary names there)  |
@@ -98,119 +114,52 @@
 // |                        | goes just before it; a run that waited then finds the name    |
 // |                        | changed at its own commit and fails rather than lose a record |
 // | stop                   | Ctrl+C, Ctrl+Break and closing the console remove the         |
-// |                        | temporary (temp_files.h)                                      |
+// |                        | temporary (temp_files.h); they are held off across the        |
+// |                        | replacement and the in-place rewrite, so the old file is      |
+// |                        | never aside when the run ends                                 |
 // | names                  | UTF-8 (the manifest's code page) and any length: every path   |
 // |                        | is made absolute with the "\\?\" prefix                       |
+// |                        | a name given with that prefix is never a device               |
+// |                        | ("\\?\C:\d\nul" is a file)                                    |
 // | owner, set-user-ID,    | nothing to keep: Windows has none of these                    |
 // | umask, file-size limit,|                                                              |
 // | directory flush        |                                                              |
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "file_error.h"
 #include "input_file.h"
-#include "output_target.h"
-#include "temp_files.h"
 
-// The outputs of a run that writes many files, for FileReplacers made with
-// it. A replacement by rename is staged rather than done at once: commit()
-// writes the temporary and hands it to the batch. finish() (or the batch
-// filling up, or a commit that is not a rename) then puts every staged file
-// in place in three passes: each temporary is flushed, then all are renamed
-// in the order they were staged, then each directory a rename changed is
-// flushed once. So a crash at any moment leaves every name holding a whole
-// old or a whole new file, and the flushes of many files are paid about
-// once. The umask and whether a file-size limit is set are read once, when
-// the batch is made: new files get 0666 minus that umask. Every output of a
-// batch stays recorded as an output of the run until the batch goes away, so
-// two of its names that lead to one file are refused (run_files.h). A batch
-// outlives its replacers; one that goes away unfinished finishes first. A stop
-// signal removes the staged temporaries (temp_files.h).
-class OutputBatch {
- public:
-  OutputBatch();
-  OutputBatch(const OutputBatch&) = delete;
-  OutputBatch& operator=(const OutputBatch&) = delete;
-  ~OutputBatch();
-
-  // Puts every staged file in place as above. False when one could not be
-  // (its flush or rename failed): the ones staged before it are in place,
-  // it and the later ones are discarded and their targets unchanged.
-  bool finish();
-
-  // Outputs put in place so far, counted in the order of their commits.
-  size_t placed() const { return placed_; }
-
-  // Flushes (fsync) every directory a rename changed since the last call.
-  // A directory that cannot be flushed does not undo its renames.
-  void flushDirectories();
-
-  // Staged files at most; one more finishes the batch first.
-  static constexpr size_t kMaxStaged = 64;
-  // Directories held open at once; a further one flushes the oldest first.
-  static constexpr size_t kMaxDirectories = 16;
-
- private:
-  friend class FileReplacer;
-  struct Directory {
-    int fd;
-    dev_t dev;
-    ino_t ino;
-  };
-  struct Staged {
-    int tempFd;
-    char tempName[kTempNameBytes];
-    int dirFd;
-    bool dirReadable;
-    struct stat dir;
-    bool dirKnown;
-    std::string name;
-    int targetFd;         // the existing file, locked, or -1
-    bool targetWritable;  // it can be rewritten in place if rename cannot
-    int outputId;         // the run's record of the output (run_files.h)
-    bool flushed;
-    bool onDevice;  // on the file system being flushed (flushStaged)
-  };
-
-  // Staged files on one file system from which one syncfs() flushes them
-  // all rather than an fsync() each.
-  static constexpr size_t kMinSharedFlush = 4;
-
-  // Takes the readable descriptor of a directory a rename changed.
-  void renamedIn(int fd, const struct stat& dir);
-  bool flushStaged(size_t i);
-  bool placeStaged(Staged& file);
-  void dropStaged(Staged& file);
-
-  mode_t umask_;
-  bool fileSizeLimited_;
-  Directory pending_[kMaxDirectories] = {};
-  size_t count_ = 0;
-  Staged staged_[kMaxStaged];
-  size_t stagedCount_ = 0;
-  size_t placed_ = 0;
-  std::vector<int> placedOutputs_;  // the run's records of them (run_files.h)
+// The system's own state of one output: the target opened and locked, its
+// temporary, how it is put in place (system/linux/, system/windows/).
+struct OutputState;
+struct OutputStateDeleter {
+  void operator()(OutputState* state) const;
 };
+
+class OutputBatch;
 
 class FileReplacer {
  public:
-  FileReplacer() = default;
-  // A replacement that is one output of `batch`.
-  explicit FileReplacer(OutputBatch& batch) : batch_(&batch) {}
+  FileReplacer();
+  // An output of `batch`: staged with stage(), put in place by the batch's
+  // commit().
+  explicit FileReplacer(OutputBatch& batch);
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   ~FileReplacer();
 
   // Prepares to replace `path`. False when the target cannot be written: it is
   // a directory, an existing file that does not open for writing, a path the
-  // walk refuses, or a missing file whose directory does not let a file be
-  // created. After openForUpdate() on the same path it keeps that target.
+  // walk refuses, one of the run's own files, or a missing file whose
+  // directory does not let a file be created. After openForUpdate() on the
+  // same path it keeps that target.
   bool open(const std::string& path);
 
   // For adding to `path`: locks the existing regular file (waiting while
@@ -219,45 +168,101 @@ class FileReplacer {
   // file that opens for reading and writing (a FIFO never waits here).
   std::FILE* openForUpdate(const std::string& path);
 
-  // Writes `size` bytes and puts them in place of the target. False when any
-  // write, the reservation, the flush or the rename fails; the target is
-  // then unchanged (a device or descriptor may have taken part of the bytes).
-  // In an OutputBatch a rename is staged: true then means the temporary is
-  // written and the batch puts it in place (OutputBatch::finish).
-  bool commit(const uint8_t* bytes, size_t size);
+  // Writes `size` bytes and puts them in place of the target (not for an
+  // output of a batch). False when any write, the reservation, the flush or
+  // the rename fails; the target is then unchanged (a device or descriptor
+  // may have taken part of the bytes).
+  [[nodiscard]] bool commit(const uint8_t* bytes, size_t size);
+
+  // For an output of a batch: writes the bytes (a temporary, its flush
+  // started) and hands the output to the batch. Nothing is in place until
+  // the batch commits. False when a write fails; the target is unchanged.
+  [[nodiscard]] bool stage(const uint8_t* bytes, size_t size);
 
   // The path that is replaced: where `path` leads after following links.
-  // Worked out when asked for, so it is asked for before commit().
+  // Asked for before commit() or stage().
   const std::string& target() const;
 
   // True when open() found the existing file `file` identifies, such as an
   // input the run must not overwrite.
   bool isFile(const FileIdentity& file) const;
 
- private:
-  enum class Method { None, Rename, InPlace, Direct };
+  // Why the last open(), openForUpdate(), commit() or stage() failed.
+  const FileError& error() const { return error_; }
 
+ private:
   void discard();
-  const struct stat* directoryStat();
-  bool isMountPoint();
-  bool prepareRename();
-  bool commitRename(const uint8_t* bytes, size_t size);
-  bool stageIn(OutputBatch& batch);
-  bool commitDirect(const uint8_t* bytes, size_t size);
+  bool fail(FileError error);
 
   OutputBatch* batch_ = nullptr;
+  bool forUpdate_ = false;  // open() keeps the target openForUpdate() locked
+  std::unique_ptr<OutputState, OutputStateDeleter> state_;
   std::string path_;
   mutable std::string targetPath_;
-  mutable bool described_ = true;  // targetPath_ is the text target() gives
-  Target target_;
-  struct stat dirStat_ {};
-  bool dirStatKnown_ = false;
-  Method method_ = Method::None;
-  bool forUpdate_ = false;
-  int tempFd_ = -1;
-  char tempName_[kTempNameBytes] = {};
+  FileError error_;
 };
 
-// Convenience for a tool that has nothing to report between the two steps.
+// The outputs of a run that writes several files, put in place together or
+// not at all. Each is opened and staged by a FileReplacer made with the
+// batch; commit() then
+//   1. waits for the flush of every staged temporary (each was started when
+//      it was staged): a failure leaves every target as it was;
+//   2. keeps each old file that a rename will replace under a temporary name
+//      (a hard link), with the stop signals and console events held off from
+//      here to the end;
+//   3. renames in the order staged, then writes what is rewritten in place
+//      or sent to a device; a failure puts every renamed file back from its
+//      kept old file (a new name loses its new file) and reports the output
+//      that failed, with its own error;
+//   4. flushes each directory a rename changed once, and drops the old files.
+// Only SIGKILL, a power loss or a crash between the first and the last
+// rename can leave some names new and some old; an output rewritten in place
+// or sent to a device cannot be undone once written (file_replace.h's table).
+// The umask and whether a file-size limit is set are read once, when the
+// batch is made. Every output stays recorded as an output of the run until
+// the batch goes away, so two of its names that lead to one file are
+// refused (run_files.h). A batch must be committed or discarded: one that
+// goes away with staged outputs discards them (and stops a debug build).
+class OutputBatch {
+ public:
+  OutputBatch();
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+  ~OutputBatch();
+
+  // Puts every staged output in place as above. False when one could not be:
+  // then none is, and error() names the output that failed.
+  [[nodiscard]] bool commit();
+  // Gives up every staged output: each target stays as it was.
+  void discard();
+
+  // Outputs staged and not yet committed; outputs put in place so far.
+  size_t staged() const { return staged_.size(); }
+  size_t placed() const { return placed_; }
+  const FileError& error() const { return error_; }
+
+  // Outputs staged at most (stencildump's 255 bitmaps); one more fails.
+  static constexpr size_t kMaxStaged = 256;
+
+ private:
+  friend class FileReplacer;
+  struct Staged {
+    std::unique_ptr<OutputState, OutputStateDeleter> state;
+    std::string path;
+    std::vector<uint8_t> bytes;  // for an output not put in place by rename
+  };
+  bool failAt(const Staged& staged, int code);
+
+  unsigned umask_ = 0;             // read when the batch is made
+  bool fileSizeLimited_ = false;
+  std::vector<Staged> staged_;
+  std::vector<int> outputs_;  // the run's records of the outputs put in place
+  size_t placed_ = 0;
+  FileError error_;
+};
+
+// Convenience for a tool that has nothing to report between the two steps;
+// `error` (when given) says why it failed.
 enum class ReplaceResult { Ok, OpenFailed, WriteFailed };
-ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size);
+ReplaceResult replaceFile(const std::string& path, const uint8_t* bytes, size_t size,
+                          FileError* error = nullptr);

@@ -27,8 +27,10 @@
 // | system  | a file's identity                                            |
 // |---------|--------------------------------------------------------------|
 // | POSIX   | device and inode (stat)                                      |
-// | Windows | volume serial number and file index (GetFileInformation-     |
-// |         | ByHandle): the C library's st_ino is always 0 there           |
+// | Windows | volume serial number and 128-bit file id (FILE_ID_INFO): the |
+// |         | 64-bit file index is not unique on ReFS, and under wine the   |
+// |         | serial is 0 on every tmpfs while FILE_ID_INFO gives st_dev    |
+// |         | and st_ino; the C library's st_ino is always 0 there          |
 #pragma once
 
 #include <cstddef>
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "bulk_memory.h"
+#include "file_error.h"
 
 // Image files of every format the image readers decode. The tools use at most
 // 320 x 1000 pixels (a 32-bit BMP of that size is 1.3 MB); the rest is room
@@ -55,10 +58,13 @@ enum class InputRead {
   TooLarge,    // more bytes than the cap
 };
 
+// The one identity of a file on every system (see the table above); two
+// identities name the same file when every field is equal.
 struct FileIdentity {
   bool known = false;
-  uint64_t device = 0;
-  uint64_t inode = 0;
+  uint64_t device = 0;     // st_dev; the volume serial number on Windows
+  uint64_t inode = 0;      // st_ino; the low half of the 128-bit file id
+  uint64_t inodeHigh = 0;  // 0; the high half of the file id
 };
 
 // The identity of the file `path` names, links followed; unknown when it does
@@ -74,9 +80,11 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
 // Reads the whole input at `path` into `bytes` (bulk memory: a large input
 // lands on the run's huge pages), at most `cap` bytes. On any result but Ok,
-// `bytes` is empty. On Ok, `identity` (when given) is that of the file read.
+// `bytes` is empty and `error` (when given) says why: the system's error, or
+// Refusal::TooLarge with the cap. On Ok, `identity` (when given) is that of
+// the file read.
 InputRead readInputFile(const std::string& path, size_t cap, BulkBytes& bytes,
-                        FileIdentity* identity = nullptr);
+                        FileIdentity* identity = nullptr, FileError* error = nullptr);
 
 // Reads from `file` until its end or until `capacity` bytes are in `buffer`,
 // whichever comes first, and returns the number of bytes read. `failed` is

@@ -9,41 +9,41 @@ namespace {
 
 struct Output {
   bool live;
-  RunFileId dir;
+  FileIdentity dir;
   std::string name;
-  std::vector<RunFileId> files;  // the old file, the new one
+  std::vector<FileIdentity> files;  // the old file, the new one
 };
 
-std::vector<RunFileId> gInputs;
+std::vector<FileIdentity> gInputs;
 std::vector<Output> gOutputs;
 bool gThroughStandardOutput = false;
 
-bool same(const RunFileId& a, const RunFileId& b) {
-  return a.device == b.device && a.index == b.index;
+bool same(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.inodeHigh == b.inodeHigh;
 }
 
-bool contains(const std::vector<RunFileId>& list, const RunFileId& file) {
-  for (const RunFileId& id : list)
+bool contains(const std::vector<FileIdentity>& list, const FileIdentity& file) {
+  for (const FileIdentity& id : list)
     if (same(id, file)) return true;
   return false;
 }
 
 }  // namespace
 
-void noteRunInput(const RunFileId& file) {
+void noteRunInput(const FileIdentity& file) {
   if (!contains(gInputs, file)) gInputs.push_back(file);
 }
 
-bool isRunInput(const RunFileId& file) { return contains(gInputs, file); }
+bool isRunInput(const FileIdentity& file) { return contains(gInputs, file); }
 
-int noteRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file) {
+int noteRunOutput(const FileIdentity& dir, const std::string& name, const FileIdentity* file) {
   Output out{true, dir, name, {}};
   if (file != nullptr) out.files.push_back(*file);
   gOutputs.push_back(std::move(out));
   return static_cast<int>(gOutputs.size() - 1);
 }
 
-void noteRunOutputFile(int id, const RunFileId& file) {
+void noteRunOutputFile(int id, const FileIdentity& file) {
   if (id >= 0 && static_cast<size_t>(id) < gOutputs.size())
     gOutputs[static_cast<size_t>(id)].files.push_back(file);
 }
@@ -55,7 +55,7 @@ void forgetRunOutput(int id) {
   }
 }
 
-bool isRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file) {
+bool isRunOutput(const FileIdentity& dir, const std::string& name, const FileIdentity* file) {
   for (const Output& out : gOutputs) {
     if (!out.live) continue;
     if (same(out.dir, dir) && out.name == name) return true;

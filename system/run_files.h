@@ -22,8 +22,8 @@
 // |---------|------------------------------------|--------------------------------|
 // | POSIX   | device and inode                   | the same file as descriptor 1  |
 // |         |                                    | (/dev/stdout, /dev/fd/1, ...)  |
-// | Windows | volume serial number and file index| "/dev/stdout", the same disk   |
-// |         | (the C library's st_ino is 0 there)| file as the standard output    |
+// | Windows | volume serial number and 128-bit   | "/dev/stdout", the same disk   |
+// |         | file id (FILE_ID_INFO)             | file as the standard output    |
 // |         | names compared without case        | handle, "CON" on a console     |
 //
 // The record is kept here; the system's own part (noteRunInputPath,
@@ -34,30 +34,29 @@
 #include <cstdint>
 #include <string>
 
-// The identity of a file or directory on its system (see the table above).
-struct RunFileId {
-  uint64_t device = 0;
-  uint64_t index = 0;
-};
+#include "input_file.h"
+
+// Identities are FileIdentity (input_file.h); a directory's identity may be
+// left empty (Windows records an output by its whole path).
 
 // Records the regular file `file` as an input of the run.
-void noteRunInput(const RunFileId& file);
+void noteRunInput(const FileIdentity& file);
 // Records the regular file `path` names (links followed), when it exists.
 void noteRunInputPath(const std::string& path);
 
 // True when the regular file `file` is an input of the run.
-bool isRunInput(const RunFileId& file);
+bool isRunInput(const FileIdentity& file);
 
 // Records an output: the directory `dir` holds it under `name`; `file` is the
 // file there, or null while it does not exist. Returns its number.
-int noteRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file);
+int noteRunOutput(const FileIdentity& dir, const std::string& name, const FileIdentity* file);
 // Records the new file that output `id` puts in place.
-void noteRunOutputFile(int id, const RunFileId& file);
+void noteRunOutputFile(int id, const FileIdentity& file);
 // Forgets output `id` (-1: none) once its replacement is done.
 void forgetRunOutput(int id);
 // True when `name` in `dir`, or the file `file` (null: none), is an output
 // the run holds.
-bool isRunOutput(const RunFileId& dir, const std::string& name, const RunFileId* file);
+bool isRunOutput(const FileIdentity& dir, const std::string& name, const FileIdentity* file);
 
 // True when `path` names the file standard output is (see the table above):
 // for a tool that prints before it opens its output.

@@ -6,6 +6,7 @@
 
 #include "byte_order.h"
 #include "picture_file.h"
+#include "run_reason.h"
 
 bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {
   if (size < 4 || size > kPictureFileBufferSize) return false;
@@ -20,6 +21,6 @@ bool decodePictureFile(const uint8_t* bytes, size_t size, IndexGrid& picture) {
 
 bool loadPictureFile(const std::string& path, IndexGrid& picture, FileIdentity* identity) {
   BulkBytes bytes;
-  return readInputFile(path, kPictureFileBufferSize, bytes, identity) == InputRead::Ok &&
+  return readInputFileNoted(path, kPictureFileBufferSize, bytes, identity) == InputRead::Ok &&
          decodePictureFile(bytes.data(), bytes.size(), picture);
 }

@@ -82,8 +82,11 @@ int runTiledump(int argc, char** argv) {
     noteReason(outputPath, "\"" + nameEnding(outputPath) + "\" is neither .bmp nor .png");
     return fail("ERR! your output name must end in .bmp or .png\n");
   }
-  if (replaceFile(outputPath, image.data(), image.size()) != ReplaceResult::Ok)
+  FileError error;
+  if (replaceFile(outputPath, image.data(), image.size(), &error) != ReplaceResult::Ok) {
+    noteFileError(error);
     return fail("ERR! generate your output file\n");
+  }
   if (!outputWentThroughStandardOutput()) std::printf("%s\n", outputPath.c_str());
   noteAccount(outputPath + ": " + std::to_string(picture.width) + " x " +
               std::to_string(picture.height) + " pixels, " + std::to_string(image.size()) +

@@ -54,9 +54,14 @@ int runTilegen(int argc, char** argv, std::string_view usage, PicturePlacement p
   }
 
   FileReplacer picture;
-  if (!picture.open(picturePath)) return fail("ERR! open your pict file\n");
-  if (!picture.commit(pictureBuffer.data(), buffer.position))
+  if (!picture.open(picturePath)) {
+    noteFileError(picture.error());
+    return fail("ERR! open your pict file\n");
+  }
+  if (!picture.commit(pictureBuffer.data(), buffer.position)) {
+    noteFileError(picture.error());
     return fail("ERR! write to your pict file\n");
+  }
   noteAccount(picturePath + ": " + std::to_string(buffer.position) + " bytes, stored width " +
               std::to_string(storedWidth(image.width)) + ", column offset " +
               std::to_string(offset));

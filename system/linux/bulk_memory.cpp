@@ -96,3 +96,21 @@ void bulkFree(void* block, size_t bytes) {
 }
 
 size_t bulkRegionInUse() { return gRegion.used; }
+
+void* zeroedBlockAllocate(size_t bytes) {
+  if (!kUseRegion) return std::calloc(1, bytes == 0 ? 1 : bytes);
+  void* block = mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  madvise(block, bytes, MADV_HUGEPAGE);  // a wish, as for the region
+  return block;
+}
+
+void zeroedBlockFree(void* block, size_t bytes) {
+  if (block == nullptr) return;
+  if (!kUseRegion) {
+    std::free(block);
+    return;
+  }
+  munmap(block, bytes == 0 ? 1 : bytes);
+}

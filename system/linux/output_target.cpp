@@ -6,67 +6,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
-#include "tool_options.h"
+#include "lock_wait.h"
 #include "run_file_id.h"
-#include "run_reason.h"
 
 namespace {
 
 // Each new round means another run replaced the file while this one waited,
 // so the bound is only a guard against a path that never settles.
 constexpr int kMaxLockRounds = 10000;
-
-// How long a run waits for a lock before it says so.
-constexpr auto kLockNoticeDelay = std::chrono::seconds(2);
-
-std::atomic<bool> gAnnounced{false};
-
-// While it lives, a helper thread that writes the waiting notice once
-// kLockNoticeDelay has passed; it is let go as soon as the lock is granted.
-class LockNotice {
- public:
-  explicit LockNotice(const std::string& path) {
-    // Without a thread (none can be made) the run waits without the notice.
-    try {
-      thread_ = std::thread([this, path] {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (done_.wait_for(lock, kLockNoticeDelay, [this] { return granted_; })) return;
-        // Once a run: a run that waits again (the file was replaced
-        // meanwhile) has said it already.
-        if (gAnnounced.exchange(true)) return;
-        const std::string text = std::string(runToolName()) + ": waiting for " + path +
-                                 ": another process holds its lock\n";
-        (void)!write(STDERR_FILENO, text.data(), text.size());
-      });
-    } catch (const std::system_error&) {
-    }
-  }
-  LockNotice(const LockNotice&) = delete;
-  LockNotice& operator=(const LockNotice&) = delete;
-  ~LockNotice() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      granted_ = true;
-    }
-    done_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool granted_ = false;
-  std::thread thread_;
-};
 
 bool openDescriptor(int named, Target& target) {
   int flags = fcntl(named, F_GETFL);
@@ -110,13 +60,19 @@ void clearNonBlocking(int fd) {
   if (flags >= 0 && (flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-// Waits for the lock; after kLockNoticeDelay without it, says once on
-// standard error which file the run waits for and why.
+// Waits for the lock (lock_wait.h): tries without waiting, then, once the
+// notice is given, a wait without a limit.
 bool lockFile(int fd, const std::string& path) {
-  LockNotice notice(path);
-  while (flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return false;
-  return true;
+  auto tryOnce = [fd] {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockTry::Granted;
+    return errno == EWOULDBLOCK || errno == EINTR ? LockTry::Busy : LockTry::Failed;
+  };
+  auto waitBlocking = [fd] {
+    while (flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  };
+  return waitForLock(tryOnce, waitBlocking, path);
 }
 
 // True when what the walk found under its last name is the file `st`
@@ -125,14 +81,10 @@ bool names(const NameEntry& entry, const struct stat& st) {
   return entry.exists && entry.dev == st.st_dev && entry.ino == st.st_ino;
 }
 
-// The reasons a verbose run gives for an output that is one of its own files.
-constexpr std::string_view kAnInput = "also an input of this run";
-constexpr std::string_view kAnotherOutput = "the same file as another output of this run";
-
-// Notes why the output is refused; errno 0 tells the caller that the reason
-// is noted already.
-bool refuseOwnFile(const std::string& path, std::string_view reason) {
-  noteReason(path, reason);
+// Refuses an output that is one of the run's own files; errno 0 tells the
+// caller that the refusal says why.
+bool refuseOwnFile(Target& target, Refusal refusal) {
+  target.refusal = refusal;
   errno = 0;
   return false;
 }
@@ -167,9 +119,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
       again = true;  // it appeared meanwhile
       return false;
     }
-    if (isRunOutput(runFileIdOf(dir), where.name, nullptr))
-      return refuseOwnFile(path, kAnotherOutput);
-    target.outputId = noteRunOutput(runFileIdOf(dir), where.name, nullptr);
+    if (isRunOutput(fileIdentityOf(dir), where.name, nullptr))
+      return refuseOwnFile(target, Refusal::AnotherOutput);
+    target.outputId = noteRunOutput(fileIdentityOf(dir), where.name, nullptr);
     target.kind = TargetKind::Missing;
     return true;
   }
@@ -187,9 +139,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   }
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  const RunFileId file = runFileIdOf(target.st);
-  if (isRunInput(file)) return refuseOwnFile(path, kAnInput);
-  if (isRunOutput(runFileIdOf(dir), where.name, &file)) return refuseOwnFile(path, kAnotherOutput);
+  const FileIdentity file = fileIdentityOf(target.st);
+  if (isRunInput(file)) return refuseOwnFile(target, Refusal::AnInput);
+  if (isRunOutput(fileIdentityOf(dir), where.name, &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
   if (flock(target.fd, LOCK_EX | LOCK_NB) == 0) {
     // Granted at once: the name is looked at again in the directory the walk
     // just found (a failed look leaves `found` empty).
@@ -202,7 +154,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     return false;
   }
   if (fstat(where.dirFd, &dir) != 0) return false;
-  target.outputId = noteRunOutput(runFileIdOf(dir), where.name, &file);
+  target.outputId = noteRunOutput(fileIdentityOf(dir), where.name, &file);
   target.kind = TargetKind::Regular;
   return true;
 }
@@ -220,9 +172,11 @@ void Target::reset() {
   where.reset();
   forgetRunOutput(outputId);
   outputId = -1;
+  refusal = Refusal::None;
 }
 
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal) {
+  refusal = Refusal::None;
   for (int round = 0; round < kMaxLockRounds; ++round) {
     target.reset();
     bool again = false;
@@ -230,6 +184,7 @@ bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
     if (!again) break;
   }
   const int error = errno;  // what the caller reports
+  refusal = target.refusal;
   target.reset();
   errno = error;
   return false;

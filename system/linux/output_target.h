@@ -25,9 +25,9 @@
 // (run_files.h), so a run never waits for its own lock.
 //
 // The lock: an exclusive flock() on the regular file, waited for without a
-// time limit; after 2 s of waiting the run says once on standard error
-// "NAME: waiting for FILE: another process holds its lock\n" (FILE as the
-// path was given) and goes on waiting. When it is granted at once, the name is looked at again in the
+// time limit; after 2 s of waiting the run says so once (lock_wait.h: tries
+// that do not wait, then a wait without a limit, no thread) and goes on
+// waiting. When it is granted at once, the name is looked at again in the
 // directory the walk found; when the run had to wait, the whole path is
 // walked again. When it no longer names the locked file (another run renamed
 // a new file over it meanwhile) the file is opened and locked again. The lock lives on the open
@@ -44,6 +44,7 @@
 
 #include <string>
 
+#include "file_error.h"
 #include "output_path.h"
 
 enum class TargetKind { None, Descriptor, Missing, Regular, Device };
@@ -61,10 +62,12 @@ struct Target {
   struct stat st {};      // of fd
   OutputLocation where;   // Missing, Regular
   int outputId = -1;      // the run's record of it (run_files.h), forgotten by reset()
+  Refusal refusal = Refusal::None;  // why the last open refused one of the run's own files
 };
 
 enum class OpenPurpose { Replace, Update };
 
 // Opens (and for a regular file locks) what `path` names. False on failure;
-// `target` is then reset.
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target);
+// `target` is then reset, and the failure is errno or, with errno 0,
+// `refusal` (an output that is one of the run's own files).
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal);

@@ -8,7 +8,7 @@
 
 void noteRunInputPath(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) noteRunInput(runFileIdOf(st));
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) noteRunInput(fileIdentityOf(st));
 }
 
 bool leadsToStandardOutput(const std::string& path) {

@@ -3,8 +3,6 @@
 // without locks or allocation.
 #include "temp_files.h"
 
-#include "out_of_memory.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
@@ -12,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "run_end.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, S
                                 SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                 SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-constexpr char kPrefix[] = ".tw";
-constexpr int kRandomLetters = 6;
-constexpr int kMaxNameTries = 100;
 
 struct Slot {
   volatile sig_atomic_t used;
@@ -70,28 +68,16 @@ void installHandlers() {
   for (int sig : kFaultSignals) installHandler(sig);
   // Real-time signals end the process by default too.
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installHandler(sig);
-  setOutOfMemoryCleanup(removeTemporaries);
 }
 
-// Six letters from a mix of the clock, the process and a counter; a name
-// that exists already is simply tried again with the next mix.
+// A new name (temp_names.h).
 void makeName(char (&name)[kTempNameBytes]) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long counter = 0;
   // The tools never fork; and a name that two processes would share only
   // makes the O_EXCL create try again.
   static const pid_t pid = getpid();
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
-  unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                           (static_cast<unsigned long long>(pid) << 20) ^
-                           (++counter * 0x9E3779B97F4A7C15ull);
-  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
-  for (int i = 0; i < kRandomLetters; ++i) {
-    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
-    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
-  }
-  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+  makeTemporaryName(name, static_cast<uint64_t>(now.tv_nsec), static_cast<uint64_t>(pid));
 }
 
 Slot* findSlot(int dirFd, const char* name) {
@@ -136,6 +122,33 @@ int createTemporary(int dirFd, char (&name)[kTempNameBytes]) {
   return -1;
 }
 
+int keepLink(int dirFd, int fileFd, const char* name, char (&kept)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  installHandlers();
+  Slot* free = nullptr;
+  for (Slot& slot : gSlots)
+    if (!slot.used) free = &slot;
+  if (free == nullptr) return EMFILE;
+  const std::string self = "/proc/self/fd/" + std::to_string(fileFd);
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(kept);
+    // The open file itself, through /proc; without /proc through its
+    // descriptor (which needs CAP_DAC_READ_SEARCH); else by its name, which
+    // the run's lock keeps naming it.
+    int result = linkat(AT_FDCWD, self.c_str(), dirFd, kept, AT_SYMLINK_FOLLOW);
+    if (result != 0 && errno == ENOENT) result = linkat(fileFd, "", dirFd, kept, AT_EMPTY_PATH);
+    if (result != 0 && (errno == ENOENT || errno == EPERM))
+      result = linkat(dirFd, name, dirFd, kept, 0);
+    if (result != 0 && errno == EEXIST) continue;
+    if (result != 0) return errno != 0 ? errno : EIO;
+    free->dirFd = dirFd;
+    std::memcpy(free->name, kept, kTempNameBytes);
+    free->used = 1;
+    return 0;
+  }
+  return EEXIST;
+}
+
 void dropTemporary(int dirFd, const char* name) {
   StopSignalsBlocked blocked;
   unlinkat(dirFd, name, 0);
@@ -147,4 +160,10 @@ void dropTemporary(int dirFd, const char* name) {
 // name that no longer exists.
 void forgetTemporary(int dirFd, const char* name) {
   if (Slot* slot = findSlot(dirFd, name)) slot->used = 0;
+}
+
+void endRunAtOnce(const char* message, size_t size) {
+  (void)!write(STDERR_FILENO, message, size);
+  removeTemporaries();
+  _exit(1);
 }

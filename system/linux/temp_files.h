@@ -29,15 +29,18 @@
 
 #include <cstddef>
 
-// Room for ".twXXXXXX" and its terminating zero.
-constexpr size_t kTempNameBytes = 16;
-// Temporaries one process holds at once: an OutputBatch's staged files
-// (OutputBatch::kMaxStaged) and a few more.
-constexpr size_t kMaxTemporaries = 72;
+#include "temp_names.h"
+
 
 // Creates and records a temporary in `dirFd`; its name goes to `name`.
 // Returns its descriptor (read and write), or -1 with errno set.
 int createTemporary(int dirFd, char (&name)[kTempNameBytes]);
+
+// Gives the open file `fileFd`, named `name` in `dirFd`, a second name
+// ".twXXXXXX" there (a hard link), recorded as a temporary: the old file of a
+// batch's rename, kept until the batch is done. 0 or the errno of the
+// failure (a file system without hard links: EPERM, EMLINK).
+int keepLink(int dirFd, int fileFd, const char* name, char (&kept)[kTempNameBytes]);
 
 // For a run that gives up before its rename: the file goes from its directory
 // and from the record, so a later stop does not try to remove it again.

@@ -11,3 +11,7 @@ void* bulkAllocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
 void bulkFree(void* block, size_t) { std::free(block); }
 
 size_t bulkRegionInUse() { return 0; }
+
+void* zeroedBlockAllocate(size_t bytes) { return std::calloc(1, bytes == 0 ? 1 : bytes); }
+
+void zeroedBlockFree(void* block, size_t) { std::free(block); }

@@ -9,14 +9,15 @@
 
 #include "run_files.h"
 
-// The volume serial number and file index of the open file `handle`; false
+// The volume serial number and 128-bit file id (FILE_ID_INFO; the file index
+// where the system has no such id) of the open file `handle`; false
 // when the system cannot tell. `regular` (when given) says whether it is a
 // disk file that is not a directory.
-bool runFileIdOf(HANDLE handle, RunFileId& id, bool* regular = nullptr);
+bool fileIdentityOf(HANDLE handle, FileIdentity& id, bool* regular = nullptr);
 
 // The same for the file or directory the long path `path` names (links
 // followed).
-bool runFileIdOf(const std::wstring& path, RunFileId& id, bool* regular = nullptr);
+bool fileIdentityOf(const std::wstring& path, FileIdentity& id, bool* regular = nullptr);
 
 // The errno value (ENOENT, EACCES, ...) closest to the system error `error`.
 int errnoOfSystemError(DWORD error);

@@ -9,8 +9,7 @@
 
 #include "file_identity.h"
 #include "run_files.h"
-#include "run_reason.h"
-#include "tool_options.h"
+#include "lock_wait.h"
 #include "wide_path.h"
 
 namespace {
@@ -19,36 +18,11 @@ namespace {
 // so the bound is only a guard against a path that never settles.
 constexpr int kMaxLockRounds = 10000;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// How long a run waits for a lock before it says so, and how often it tries
-// for it meanwhile.
-constexpr ULONGLONG kLockNoticeMs = 2000;
-constexpr DWORD kLockPollMs = 20;
 // How long a file that must exist (add mode) is looked for again when its
 // name is missing: another run's ReplaceFileW is not one step, and wine's
 // leaves the name missing for most of its time.
 constexpr ULONGLONG kMissingWaitMs = 1000;
 constexpr DWORD kMissingPollMs = 10;
-
-bool gAnnounced = false;
-
-enum class Reserved { No, Null, Console, Refused };
-
-// The last name of `path` without its extension, upper case.
-Reserved reservedName(const std::wstring& path) {
-  size_t start = path.find_last_of(L"\\/:");
-  std::wstring name = path.substr(start == std::wstring::npos ? 0 : start + 1);
-  name = name.substr(0, name.find(L'.'));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-  if (name == L"NUL") return Reserved::Null;
-  if (name == L"CON") return Reserved::Console;
-  if (name == L"PRN" || name == L"AUX" || name == L"CONIN$" || name == L"CONOUT$")
-    return Reserved::Refused;
-  if (name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
-      name[3] >= L'1' && name[3] <= L'9')
-    return Reserved::Refused;
-  return Reserved::No;
-}
 
 std::wstring directoryOf(const std::wstring& path) {
   size_t slash = path.find_last_of(L'\\');
@@ -74,8 +48,7 @@ std::wstring finalPath(HANDLE handle, const std::wstring& fallback) {
 bool describe(HANDLE handle, Target& target) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info)) return false;
-  target.volume = info.dwVolumeSerialNumber;
-  target.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  if (!fileIdentityOf(handle, target.id)) return false;
   target.links = info.nNumberOfLinks;
   target.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   target.attributes = info.dwFileAttributes;
@@ -87,10 +60,8 @@ bool stillNames(const std::wstring& path, const Target& target) {
   HANDLE handle = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool same = GetFileInformationByHandle(handle, &info) &&
-                    info.dwVolumeSerialNumber == target.volume &&
-                    ((uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) == target.index;
+  FileIdentity now;
+  const bool same = fileIdentityOf(handle, now) && sameFile(now, target.id);
   CloseHandle(handle);
   return same;
 }
@@ -104,30 +75,21 @@ std::string recordedName(const std::wstring& path) {
   return narrow(name);
 }
 
-// Waits for the lock; after kLockNoticeMs without it, says once on standard
-// error which file the run waits for and why. The first kLockNoticeMs are
-// spent in tries that do not wait, then the run waits without a limit.
+// Waits for the lock (lock_wait.h): tries without waiting, then, once the
+// notice is given, a wait without a limit.
 bool lockFile(HANDLE handle, const std::string& path) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(kLockOffset);
   at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-  const ULONGLONG start = GetTickCount64();
-  while (GetTickCount64() - start < kLockNoticeMs) {
+  auto tryOnce = [&] {
     if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-      return true;
-    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return false;
-    Sleep(kLockPollMs);
-  }
-  // Once a run: a run that waits again (the file was replaced meanwhile)
-  // has said it already.
-  if (!gAnnounced) {
-    gAnnounced = true;
-    const std::string text = std::string(runToolName()) + ": waiting for " + path +
-                             ": another process holds its lock\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-  }
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0;
+      return LockTry::Granted;
+    const DWORD error = GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockTry::Busy
+                                                                       : LockTry::Failed;
+  };
+  auto waitBlocking = [&] { return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0; };
+  return waitForLock(tryOnce, waitBlocking, path);
 }
 
 bool openStandard(DWORD which, Target& target) {
@@ -148,14 +110,10 @@ bool openDevice(const wchar_t* name, Target& target) {
   return true;
 }
 
-// The reasons a verbose run gives for an output that is one of its own files.
-constexpr std::string_view kAnInput = "also an input of this run";
-constexpr std::string_view kAnotherOutput = "the same file as another output of this run";
-
-// Notes why the output is refused; no system error tells the caller that the
-// reason is noted already.
-bool refuseOwnFile(const std::string& path, std::string_view reason) {
-  noteReason(path, reason);
+// Refuses an output that is one of the run's own files; no system error
+// tells the caller that the refusal says why.
+bool refuseOwnFile(Target& target, Refusal refusal) {
+  target.refusal = refusal;
   SetLastError(ERROR_SUCCESS);
   return false;
 }
@@ -168,7 +126,7 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   if (path.empty() || path.back() == '/' || path.back() == '\\') return false;
   const std::wstring name = longPath(path);
   if (name.empty()) return false;
-  switch (reservedName(name)) {
+  switch (reservedNameOf(path)) {
     case Reserved::No: break;
     case Reserved::Null: return !update && openDevice(L"\\\\.\\NUL", target);
     case Reserved::Console: return !update && openDevice(L"CONOUT$", target);
@@ -184,9 +142,9 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
     target.directory = directoryOf(name);
     if (!isDirectory(target.directory)) return false;
     target.path = name;
-    const RunFileId dir;
+    const FileIdentity dir;
     // Another output of the run under the same name is not written twice.
-    if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(path, kAnotherOutput);
+    if (isRunOutput(dir, recordedName(name), nullptr)) return refuseOwnFile(target, Refusal::AnotherOutput);
     target.outputId = noteRunOutput(dir, recordedName(name), nullptr);
     target.kind = TargetKind::Missing;
     return true;
@@ -202,10 +160,10 @@ bool openOnce(const std::string& path, OpenPurpose purpose, Target& target, bool
   target.directory = directoryOf(target.path);
   // One of the run's own inputs, or an output it already holds (whose lock
   // it would wait for without end), is never written.
-  const RunFileId file{target.volume, target.index};
-  const RunFileId dir;
-  if (isRunInput(file)) return refuseOwnFile(path, kAnInput);
-  if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(path, kAnotherOutput);
+  const FileIdentity file = target.id;
+  const FileIdentity dir;
+  if (isRunInput(file)) return refuseOwnFile(target, Refusal::AnInput);
+  if (isRunOutput(dir, recordedName(target.path), &file)) return refuseOwnFile(target, Refusal::AnotherOutput);
   if (!lockFile(target.handle, path)) return false;
   // The size may have changed while the lock was waited for.
   if (!describe(target.handle, target)) return false;
@@ -228,18 +186,19 @@ void Target::reset() {
   kind = TargetKind::None;
   path.clear();
   directory.clear();
-  volume = 0;
-  index = 0;
+  id = FileIdentity{};
   links = 0;
   size = 0;
   attributes = 0;
   forgetRunOutput(outputId);
   outputId = -1;
+  refusal = Refusal::None;
 }
 
 bool targetStillNamed(const Target& target) { return stillNames(target.path, target); }
 
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal) {
+  refusal = Refusal::None;
   DWORD error = ERROR_ACCESS_DENIED;
   ULONGLONG missingSince = 0;  // when the name was first found missing
   for (int round = 0; round < kMaxLockRounds; ++round) {
@@ -247,6 +206,7 @@ bool openTarget(const std::string& path, OpenPurpose purpose, Target& target) {
     bool again = false;
     if (openOnce(path, purpose, target, again)) return true;
     error = GetLastError();
+    refusal = target.refusal;
     if (purpose == OpenPurpose::Update && error == ERROR_FILE_NOT_FOUND) {
       const ULONGLONG now = GetTickCount64();
       if (missingSince == 0) missingSince = now;

@@ -35,6 +35,9 @@
 #include <cstdint>
 #include <string>
 
+#include "file_error.h"
+#include "input_file.h"
+
 enum class TargetKind { None, Descriptor, Missing, Regular, Device };
 
 // The byte that is locked: 2^62, beyond any file the system can hold.
@@ -51,20 +54,21 @@ struct Target {
   void* handle = reinterpret_cast<void*>(-1);  // Descriptor, Regular, Device
   std::wstring path;       // Missing, Regular: the file's long path, links resolved
   std::wstring directory;  // Missing, Regular: the long path of its directory
-  uint32_t volume = 0;     // Regular: the file's identity
-  uint64_t index = 0;
+  FileIdentity id;         // Regular: the file's identity
   uint32_t links = 0;      // Regular: hard links
   uint64_t size = 0;       // Regular: bytes when opened
   uint32_t attributes = 0; // Regular: FILE_ATTRIBUTE_* flags
   int outputId = -1;       // the run's record of it (run_files.h), forgotten by reset()
+  Refusal refusal = Refusal::None;  // why the last open refused one of the run's own files
 };
 
 enum class OpenPurpose { Replace, Update };
 
 // True while the path of a Regular target still names the file it opened
-// (the same volume and file index), also after its handle was closed.
+// (the same identity), also after its handle was closed.
 bool targetStillNamed(const Target& target);
 
 // Opens (and for a regular file locks) what `path` names. False on failure;
-// `target` is then reset.
-bool openTarget(const std::string& path, OpenPurpose purpose, Target& target);
+// `target` is then reset, and the failure is GetLastError() or, with
+// ERROR_SUCCESS, `refusal` (an output that is one of the run's own files).
+bool openTarget(const std::string& path, OpenPurpose purpose, Target& target, Refusal& refusal);

@@ -1,45 +1,46 @@
 // The Windows part of the run's record (run_files.h): identities by volume
-// serial number and file index, and the names that lead to standard output.
+// serial number and 128-bit file id, and the names that lead to standard
+// output.
 #include "run_files.h"
 
 #include <cerrno>
-#include <cwctype>
+#include <cstring>
 
 #include "file_identity.h"
 #include "wide_path.h"
 
-namespace {
 
-// True when the last name of `path`, without its extension, is CON.
-bool namesConsole(const std::string& path) {
-  const std::wstring wide = widen(path);
-  const size_t start = wide.find_last_of(L"\\/:");
-  std::wstring name = wide.substr(start == std::wstring::npos ? 0 : start + 1);
-  name = name.substr(0, name.find(L'.'));
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-  return name == L"CON";
-}
-
-}  // namespace
-
-bool runFileIdOf(HANDLE handle, RunFileId& id, bool* regular) {
+bool fileIdentityOf(HANDLE handle, FileIdentity& id, bool* regular) {
   BY_HANDLE_FILE_INFORMATION info;
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
       !GetFileInformationByHandle(handle, &info))
     return false;
-  id.device = info.dwVolumeSerialNumber;
-  id.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  // The 128-bit id with its 64-bit volume serial number (Windows 8 and
+  // later); the 64-bit file index only where the system does not have it.
+  FILE_ID_INFO full;
+  id = FileIdentity{};
+  id.known = true;
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &full, sizeof full)) {
+    uint64_t halves[2];
+    static_assert(sizeof halves == sizeof full.FileId.Identifier, "a 128-bit id");
+    std::memcpy(halves, full.FileId.Identifier, sizeof halves);
+    id.device = full.VolumeSerialNumber;
+    id.inode = halves[0];
+    id.inodeHigh = halves[1];
+  } else {
+    id.device = info.dwVolumeSerialNumber;
+    id.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  }
   if (regular != nullptr) *regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   return true;
 }
 
-bool runFileIdOf(const std::wstring& path, RunFileId& id, bool* regular) {
+bool fileIdentityOf(const std::wstring& path, FileIdentity& id, bool* regular) {
   if (path.empty()) return false;
   HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool known = runFileIdOf(handle, id, regular);
+  const bool known = fileIdentityOf(handle, id, regular);
   CloseHandle(handle);
   return known;
 }
@@ -68,20 +69,20 @@ int errnoOfSystemError(DWORD error) {
 }
 
 void noteRunInputPath(const std::string& path) {
-  RunFileId id;
+  FileIdentity id;
   bool regular = false;
-  if (runFileIdOf(longPath(path), id, &regular) && regular) noteRunInput(id);
+  if (fileIdentityOf(longPath(path), id, &regular) && regular) noteRunInput(id);
 }
 
 bool leadsToStandardOutput(const std::string& path) {
   if (path == "/dev/stdout") return true;
   HANDLE standardOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   if (standardOutput == nullptr || standardOutput == INVALID_HANDLE_VALUE) return false;
-  if (namesConsole(path)) {
+  if (reservedNameOf(path) == Reserved::Console) {
     DWORD mode = 0;
     return GetFileType(standardOutput) == FILE_TYPE_CHAR && GetConsoleMode(standardOutput, &mode);
   }
-  RunFileId named, standard;
-  return runFileIdOf(longPath(path), named) && runFileIdOf(standardOutput, standard) &&
-         named.device == standard.device && named.index == standard.index;
+  FileIdentity named, standard;
+  return fileIdentityOf(longPath(path), named) && fileIdentityOf(standardOutput, standard) &&
+         sameFile(named, standard);
 }

@@ -8,19 +8,17 @@
 
 #include <cstring>
 
-#include "out_of_memory.h"
+#include "run_end.h"
 
 namespace {
 
-constexpr char kPrefix[] = ".tw";
-constexpr int kRandomLetters = 6;
-constexpr int kMaxNameTries = 100;
 // The longest path the wide calls take, in UTF-16 units.
 constexpr size_t kMaxPathChars = 32768;
 
+// The path is allocated when the slot is taken, never in the handler.
 struct Slot {
   bool used;
-  wchar_t path[kMaxPathChars];
+  wchar_t* path;
 };
 
 Slot gSlots[kMaxTemporaries];
@@ -62,28 +60,19 @@ BOOL WINAPI removeTemporariesAndStop(DWORD event) {
   return FALSE;
 }
 
-// A run out of memory removes its temporaries before it ends
-// (out_of_memory.h); the guard is not left either.
+// A run that ends at once (run_end.h) removes its temporaries first; the
+// guard is not left either.
 void removeTemporaries() {
   enterGuard();
   for (Slot& slot : gSlots)
     if (slot.used) DeleteFileW(slot.path);
 }
 
+// A new name (temp_names.h).
 void makeName(char (&name)[kTempNameBytes]) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static unsigned long counter = 0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  unsigned long long mix = static_cast<unsigned long long>(now.QuadPart) ^
-                           (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
-                           (++counter * 0x9E3779B97F4A7C15ull);
-  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
-  for (int i = 0; i < kRandomLetters; ++i) {
-    name[sizeof kPrefix - 1 + i] = kLetters[mix % (sizeof kLetters - 1)];
-    mix = mix / (sizeof kLetters - 1) ^ (mix << 29);
-  }
-  name[sizeof kPrefix - 1 + kRandomLetters] = '\0';
+  makeTemporaryName(name, static_cast<uint64_t>(now.QuadPart), GetCurrentProcessId());
 }
 
 Slot* findSlot(const std::wstring& path) {
@@ -105,16 +94,44 @@ std::wstring temporaryPath(const std::wstring& dir, const char* name) {
   return path;
 }
 
+namespace {
+
+// Takes a free slot for `path`; false when none is free.
+bool record(const std::wstring& path) {
+  for (Slot& slot : gSlots) {
+    if (slot.used) continue;
+    slot.path = new wchar_t[path.size() + 1];
+    std::memcpy(slot.path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    slot.used = true;
+    return true;
+  }
+  return false;
+}
+
+void release(Slot* slot) {
+  if (slot == nullptr) return;
+  slot->used = false;
+  delete[] slot->path;
+  slot->path = nullptr;
+}
+
+bool haveFreeSlot() {
+  for (const Slot& slot : gSlots)
+    if (!slot.used) return true;
+  return false;
+}
+
+void installHandler() {
+  if (!gHandlerInstalled)
+    gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
+}
+
+}  // namespace
+
 void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
   StopSignalsBlocked blocked;
-  if (!gHandlerInstalled) {
-    gHandlerInstalled = SetConsoleCtrlHandler(removeTemporariesAndStop, TRUE);
-    setOutOfMemoryCleanup(removeTemporaries);
-  }
-  Slot* free = nullptr;
-  for (Slot& slot : gSlots)
-    if (!slot.used) free = &slot;
-  if (free == nullptr) return INVALID_HANDLE_VALUE;
+  installHandler();
+  if (!haveFreeSlot()) return INVALID_HANDLE_VALUE;
   for (int tries = 0; tries < kMaxNameTries; ++tries) {
     makeName(name);
     const std::wstring path = temporaryPath(dir, name);
@@ -123,23 +140,43 @@ void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]) {
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
-    if (handle != INVALID_HANDLE_VALUE) {
-      std::memcpy(free->path, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-      free->used = true;
-    }
+    if (handle != INVALID_HANDLE_VALUE) record(path);
     return handle;
   }
   return INVALID_HANDLE_VALUE;
+}
+
+bool reserveTemporaryName(const std::wstring& dir, char (&name)[kTempNameBytes]) {
+  StopSignalsBlocked blocked;
+  installHandler();
+  if (!haveFreeSlot()) return false;
+  for (int tries = 0; tries < kMaxNameTries; ++tries) {
+    makeName(name);
+    const std::wstring path = temporaryPath(dir, name);
+    if (path.size() >= kMaxPathChars) return false;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    return record(path);
+  }
+  return false;
 }
 
 void dropTemporary(const std::wstring& dir, const char* name) {
   StopSignalsBlocked blocked;
   const std::wstring path = temporaryPath(dir, name);
   DeleteFileW(path.c_str());
-  if (Slot* slot = findSlot(path)) slot->used = false;
+  release(findSlot(path));
 }
 
 void forgetTemporary(const std::wstring& dir, const char* name) {
   StopSignalsBlocked blocked;
-  if (Slot* slot = findSlot(temporaryPath(dir, name))) slot->used = false;
+  release(findSlot(temporaryPath(dir, name)));
+}
+
+void endRunAtOnce(const char* message, size_t size) {
+  DWORD written = 0;
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error != nullptr && error != INVALID_HANDLE_VALUE)
+    WriteFile(error, message, static_cast<DWORD>(size), &written, nullptr);
+  removeTemporaries();
+  ExitProcess(1);
 }

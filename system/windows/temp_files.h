@@ -17,17 +17,20 @@
 #pragma once
 
 #include <cstddef>
+
+#include "temp_names.h"
 #include <string>
 
-// Room for ".twXXXXXX" and its terminating zero.
-constexpr size_t kTempNameBytes = 16;
-// Temporaries one process holds at once.
-constexpr size_t kMaxTemporaries = 8;
 
 // Creates and records a temporary in the directory `dir` (a long path,
 // wide_path.h); its name goes to `name`. Returns its handle, opened for
 // writing, reading and deletion, or INVALID_HANDLE_VALUE.
 void* createTemporary(const std::wstring& dir, char (&name)[kTempNameBytes]);
+
+// Records a new name ".twXXXXXX" in `dir` that no file has yet, as a
+// temporary: where ReplaceFileW moves the replaced file (its backup name),
+// kept until the batch is done. False when none can be had.
+bool reserveTemporaryName(const std::wstring& dir, char (&name)[kTempNameBytes]);
 
 // The long path of the temporary `name` in `dir`.
 std::wstring temporaryPath(const std::wstring& dir, const char* name);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 std::wstring widen(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
@@ -44,4 +46,22 @@ std::wstring plainPath(const std::wstring& path) {
   if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
   if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
   return path;
+}
+
+Reserved reservedNameOf(const std::string& path) {
+  if (path.rfind("\\\\?\\", 0) == 0) return Reserved::No;
+  const std::wstring wide = widen(path);
+  const size_t start = wide.find_last_of(L"\\/:");
+  std::wstring name = wide.substr(start == std::wstring::npos ? 0 : start + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.pop_back();
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  if (name == L"NUL") return Reserved::Null;
+  if (name == L"CON") return Reserved::Console;
+  if (name == L"PRN" || name == L"AUX" || name == L"CONIN$" || name == L"CONOUT$")
+    return Reserved::Refused;
+  if (name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+      name[3] >= L'1' && name[3] <= L'9')
+    return Reserved::Refused;
+  return Reserved::No;
 }

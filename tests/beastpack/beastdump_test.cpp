@@ -341,12 +341,9 @@ TEST(Beastdump, WriteFailuresWhileTheFilesArePutInPlace) {
   expectFailure(none, kOutputMessage);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin"}));
 
-  // The bitmaps fit and are put in place; their names are printed before
-  // the message about the definition file.
+  // The bitmaps fit but the definition file does not: the outputs are one
+  // batch, so none is put in place and no name is printed.
   ToolResult some = runTool("beastdump", {"amg.bin", "d"}, dir.path(), 200);
-  EXPECT_EQ(some.exitCode, 1);
-  EXPECT_EQ(some.out, "d-front.bmp\nd-side.bmp\nd-back.bmp\nd-attack.bmp\n");
-  EXPECT_EQ(some.err, kOutputMessage);
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin", "d-attack.bmp", "d-back.bmp",
-                                                  "d-front.bmp", "d-side.bmp"}));
+  expectFailure(some, kOutputMessage);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"amg.bin"}));
 }

@@ -1,6 +1,8 @@
 // The pinned pictures: integer formulas only, so every system makes the same.
 #include "palette_images.h"
 
+#include <algorithm>
+
 namespace {
 
 RgbaImage blank(uint32_t width, uint32_t height) {
@@ -55,10 +57,43 @@ RgbaImage spriteImage() {
   return image;
 }
 
+RgbaImage repeatingCutImage() {
+  // Colours as 0xBBGGRR.
+  const uint32_t colors[] = {0x000002, 0x000100, 0x000200, 0x000202, 0x000202, 0x010001, 0x010100,
+                             0x010101, 0x010102, 0x010201, 0x010202, 0x020000, 0x020002, 0x020100,
+                             0x020100, 0x020101, 0x020102, 0x020201, 0x020202};
+  RgbaImage image = blank(19, 1);
+  for (uint32_t x = 0; x < 19; ++x)
+    put(image, x, 0, colors[x] & 0xFF, colors[x] >> 8 & 0xFF, colors[x] >> 16);
+  return image;
+}
+
+RgbaImage greyRamp(uint32_t width, uint32_t height) {
+  RgbaImage image = blank(width, height);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t grey = 255 * x / (width - 1);
+      put(image, x, y, grey, grey, grey);
+    }
+  return image;
+}
+
 std::vector<uint32_t> colorsOf(const RgbaImage& image) {
   std::vector<uint32_t> colors;
   for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
     colors.push_back(image.rgba[i] | uint32_t{image.rgba[i + 1]} << 8 |
                      uint32_t{image.rgba[i + 2]} << 16);
   return colors;
+}
+
+uint8_t nearestIndexByHand(const std::array<uint32_t, 16>& palette, uint32_t color) {
+  std::array<int, 16> distances{};
+  for (size_t i = 0; i < 16; ++i)
+    for (int shift : {0, 8, 16}) {
+      const int d =
+          static_cast<int>(color >> shift & 0xFF) - static_cast<int>(palette[i] >> shift & 0xFF);
+      distances[i] += d * d;
+    }
+  return static_cast<uint8_t>(std::min_element(distances.begin(), distances.end()) -
+                              distances.begin());
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ const std::string kPaldumpUsage =
     "Usage: paldump [--gpl] [--verbose] <your mspaint.pal> [new swatch.png or swatch.bmp]\n\n"
     "Press ENTER to exit...\n";
 const std::string kPalmapUsage =
-    "Usage: palmap [--diff <new diff.png>] [--verbose] <your BMP/PNG/JPEG/GIF> <mspaint.pal> "
-    "<new out.bmp or out.png>\n\n"
+    "Usage: palmap [--nearest | --dither] [--diff <new diff.png>] [--verbose] "
+    "<your BMP/PNG/JPEG/GIF> <mspaint.pal> <new out.bmp or out.png>\n\n"
     "Press ENTER to exit...\n";
 
 // A 24-bit BMP of the picture: decoded, it gives exactly the picture's colours.
@@ -151,19 +152,133 @@ TEST_F(PaletteTools, PalettesOfImages) {
   writeFile(dir / "few.bmp", makeIndexedBmp24(4, 1, {5, 3, 5, 0}, testPaletteColors()));
   const std::vector<Rgb> test = testPaletteColors();
   EXPECT_EQ(paletteOf({dir / "few.bmp"}).substr(0, 24), hexLines({test[5], test[3], test[0]}));
-  // Many colours: median cut, pinned (the same colours as the library's).
+  // Many colours: the quantizer, pinned (the same colours as the library's).
   writeFile(dir / "gradient.bmp", bmpOf(gradientImage()));
   EXPECT_EQ(paletteOf({dir / "gradient.bmp"}),
-            "#1e1e1e\n#5e1e3e\n#1e5e3e\n#9e1e5e\n#5e5e5e\n#de1e7e\n#1e9e5e\n#9e5e7e\n"
-            "#5e9e7e\n#de5e9e\n#1ede7e\n#9e9e9e\n#5ede9e\n#de9ebe\n#9edebe\n#dedede\n");
+            "#1d1d1d\n#591939\n#185939\n#9b1e5c\n#555555\n#d91a7a\n#1e9b5d\n#965b78\n"
+            "#5f967a\n#d85797\n#1ad97a\n#ac9aa3\n#55d796\n#e4a2c3\n#93dab7\n#d4e1db\n");
   writeFile(dir / "sprite.bmp", bmpOf(spriteImage()));
   EXPECT_EQ(paletteOf({dir / "sprite.bmp"}),
-            "#181622\n#1d1b27\n#201e29\n#22212c\n#392926\n#303855\n#394031\n#753531\n"
-            "#3e4992\n#a63c36\n#397f43\n#a34c3f\n#5162db\n#dc4a41\n#41aa50\n#4ba876\n");
+            "#191723\n#201e2a\n#27282d\n#4c2d2b\n#323a5a\n#713430\n#305936\n#404789\n"
+            "#974036\n#4754b0\n#b7433b\n#5264df\n#408b47\n#db4b3f\n#44af53\n#4ccc5e\n");
+  // A picture on which a median cut makes a colour twice: 16 distinct
+  // colours, so the tools map each of them to its own index.
+  writeFile(dir / "repeating.bmp", bmpOf(repeatingCutImage()));
+  std::string lines = paletteOf({dir / "repeating.bmp"});
+  std::set<std::string> distinct;
+  for (size_t at = 0; at + 8 <= lines.size(); at += 8) distinct.insert(lines.substr(at, 8));
+  EXPECT_EQ(distinct.size(), 16u) << lines;
   const ToolResult verbose = runTool("palgen", {"--verbose", dir / "v.pal", dir / "sprite.bmp"});
   expectRun(verbose, 0, "OK\n",
             "palgen: " + dir / "v.pal" +
-                ": 16 colours from an image of 622 distinct colours, 16 chosen by median cut\n");
+                ": 16 colours from an image of 622 distinct colours, 16 chosen by quantizing\n");
+}
+
+// Palette files as editors really write them: a byte order mark in front of
+// any text format, a list of 96 colours (768 bytes, the size of a Photoshop
+// table), Paint.NET lists, GIMP files read to their end.
+TEST_F(PaletteTools, PalgenReadsRealPaletteFiles) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string first = "#0a141e\n#28323c\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"bom.gpl", bom + "GIMP Palette\r\nName: x\r\n 10  20  30\tA\r\n 40  50  60\tB\r\n"},
+      {"bom.pal", bom + "JASC-PAL\r\n0100\r\n2\r\n10 20 30\r\n40 50 60\r\n"},
+      {"bom.hex", bom + "#0a141e\n28323c\n"},
+      {"paint.net.txt",
+       bom + "; paint.net Palette File\r\n; Lines that start with a semicolon are comments\r\n"
+             "FF0A141E\r\nFF28323C\r\n"},
+  };
+  for (const auto& [name, text] : files) {
+    writeFile(dir / name, text);
+    EXPECT_EQ(paletteOf({dir / name}).substr(0, 16), first) << name;
+  }
+  std::string list;
+  for (int i = 0; i < 96; ++i) {
+    char line[16];
+    std::snprintf(line, sizeof line, "#%02x%02x%02x\n", i, 2 * i, 255 - i);
+    list += line;
+  }
+  writeFile(dir / "list96.txt", list);
+  ASSERT_EQ(readFile(dir / "list96.txt").size(), 768u);
+  EXPECT_EQ(paletteOf({dir / "list96.txt"}), list.substr(0, 16 * 8));
+
+  std::string many = "GIMP Palette\n";
+  for (int i = 0; i < 1000; ++i) many += std::to_string(i % 256) + " 1 2\n";
+  writeFile(dir / "many.gpl", many);
+  expectRun(runTool("palgen", {"--verbose", dir / "v.pal", dir / "many.gpl"}), 0, "OK\n",
+            "palgen: " + dir / "v.pal" +
+                ": 16 colours from a GIMP palette of 1000 colours, the first 16 taken\n");
+  struct Refused {
+    const char* name;
+    std::string text;
+    std::string reason;
+  };
+  const Refused refused[] = {
+      {"stray.gpl", many + "hello\n",
+       "GIMP palette, line 1002: \"hello\" is neither a colour nor a comment"},
+      {"header.gpl", "GIMP Palette\nName: empty\nColumns: 4\n#\n",
+       "a GIMP palette header without colours"},
+      {"header.pal", "JASC-PAL\r\n0100\r\n0\r\n", "a JASC palette header without colours"},
+  };
+  for (const Refused& r : refused) {
+    writeFile(dir / r.name, r.text);
+    expectRun(runTool("palgen", {"--verbose", dir / "o.pal", dir / r.name}), 1, "",
+              "ERR! load from your palette or image file\npalgen: " + dir / r.name + ": " +
+                  r.reason + "\n");
+  }
+  EXPECT_FALSE(fileExists(dir / "o.pal"));
+}
+
+// Wallpapers and photos larger than the pictures the other tools take; past
+// palgen's limit, and for a file cut short, a reason that says so.
+TEST_F(PaletteTools, PalgenTakesLargePicturesAndNamesItsLimits) {
+  writeFile(dir / "wallpaper.jpg", makeFlatJpeg(1920, 1200, true));
+  expectRun(runTool("palgen", {"--verbose", dir / "w.pal", dir / "wallpaper.jpg"}), 0, "OK\n",
+            "palgen: " + dir / "w.pal" +
+                ": 16 colours from an image of 1 distinct colours, 15 filled in\n");
+  writeFile(dir / "photo.gif", makeGif(patternImage(1296, 864)));
+  EXPECT_EQ(paletteOf({dir / "photo.gif"}), hexLines(testPaletteColors()));
+
+  writeFile(dir / "huge.jpg", makeFlatJpeg(4097, 4096, true));
+  const Bytes flat = makeFlatJpeg(64, 64, true);
+  writeFile(dir / "cut.jpg", Bytes(flat.begin(), flat.begin() + 100));
+  const std::pair<const char*, std::string> cases[] = {
+      {"huge.jpg", "4097 x 4096 pixels, over palgen's limit of 16777216 pixels"},
+      {"cut.jpg", "JPEG decoder: "},
+  };
+  for (const auto& [name, reason] : cases) {
+    const ToolResult run = runTool("palgen", {"--verbose", dir / "o.pal", dir / name});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.starts_with(
+        "ERR! load from your palette or image file\npalgen: " + dir / name + ": " + reason))
+        << run.err;
+  }
+  // The other tools call a cut JPEG a JPEG too.
+  const ToolResult tilegen =
+      runTool("tilegen", {"--verbose", dir / "o.pic", dir / "cut.jpg", dir / "p.pal"});
+  EXPECT_TRUE(tilegen.err.starts_with(
+      "ERR! load from your image file\ntilegen: " + dir / "cut.jpg" + ": JPEG decoder: "))
+      << tilegen.err;
+  EXPECT_FALSE(fileExists(dir / "o.pal"));
+}
+
+// Editors save palettes that repeat a colour: palgen and paldump take them,
+// and say which entries the colour lookup never gives.
+TEST_F(PaletteTools, RepeatedColoursAreNamed) {
+  writeFile(dir / "twice.gpl", std::string("GIMP Palette\n0 0 0\n255 255 255\n0 0 0\n9 9 9\n"
+                                           "255 255 255\n0 0 0\n"));
+  const std::string lines =
+      ": entries 0, 2 and 5 are all #000000: the colour lookup gives 5, never 0 or 2\n";
+  const std::string white =
+      ": entries 1 and 4 are both #ffffff: the colour lookup gives 4, never 1\n";
+  expectRun(runTool("palgen", {dir / "t.pal", dir / "twice.gpl"}), 0, "OK\n",
+            "palgen: " + dir / "t.pal" + lines + "palgen: " + dir / "t.pal" + white);
+  const ToolResult dumped = runTool("paldump", {dir / "t.pal"});
+  EXPECT_EQ(dumped.exitCode, 0);
+  EXPECT_TRUE(dumped.out.starts_with("#000000\n#ffffff\n#000000\n")) << dumped.out;
+  EXPECT_EQ(dumped.err, "paldump: " + dir / "t.pal" + lines + "paldump: " + dir / "t.pal" + white);
+  // A palette of distinct colours: not a word.
+  expectRun(runTool("paldump", {dir / "p.pal"}), 0, hexLines(testPaletteColors()), "");
 }
 
 TEST_F(PaletteTools, PalgenRefusals) {
@@ -278,6 +393,72 @@ TEST_F(PaletteTools, PalmapGivesTilegensIndices) {
       EXPECT_EQ(readFile(dir / "mapped.pic"), readFile(dir / "direct.pic")) << name << " " << out;
     }
   }
+}
+
+// palmap --nearest gives every pixel its nearest entry (worked out here by
+// hand); --dither only palette colours too. Read back by tilegen and shown by
+// tiledump, both pictures keep their indices.
+TEST_F(PaletteTools, PalmapNearestAndDitherKeepTheirIndicesThroughTilegen) {
+  Palette palette;
+  const std::vector<Rgb> test = testPaletteColors();
+  std::copy(test.begin(), test.end(), palette.colors.begin());
+  const std::pair<const char*, Bytes> images[] = {
+      {"sprite.png", makePng(spriteImage(), PngKind::Rgb)},
+      {"gradient.bmp", bmpOf(gradientImage())},
+      {"ramp.bmp", bmpOf(greyRamp(320, 24))},
+  };
+  for (const auto& [name, bytes] : images) {
+    writeFile(dir / name, bytes);
+    DecodedImage image;
+    ASSERT_TRUE(decodeBmp(bytes.data(), bytes.size(), image) ||
+                decodeImage(bytes.data(), bytes.size(), image));
+    for (const char* mapping : {"--nearest", "--dither"}) {
+      const std::string what = std::string(name) + " " + mapping;
+      expectRun(runTool("palmap", {mapping, dir / name, dir / "p.pal", dir / "m.bmp"}), 0, "OK\n",
+                "");
+      const Bytes mappedFile = readFile(dir / "m.bmp");
+      DecodedImage mapped;
+      ASSERT_TRUE(decodeBmp(mappedFile.data(), mappedFile.size(), mapped)) << what;
+      ASSERT_EQ(mapped.indices.size(), image.colors.size()) << what;
+      for (size_t i = 0; std::string(mapping) == "--nearest" && i < image.colors.size(); ++i)
+        ASSERT_EQ(mapped.indices[i], nearestIndexByHand(palette.colors, image.colors[i]))
+            << what << " pixel " << i;
+      expectRun(runTool("tilegen", {dir / "m.pic", dir / "m.bmp", dir / "p.pal"}), 0, "OK\n", "");
+      expectRun(runTool("tiledump", {dir / "m.pic", dir / "p.pal", dir / "back.bmp"}), 0,
+                dir / "back.bmp" + "\n", "");
+      const Bytes backFile = readFile(dir / "back.bmp");
+      DecodedImage back;
+      ASSERT_TRUE(decodeBmp(backFile.data(), backFile.size(), back)) << what;
+      ASSERT_GE(back.width, mapped.width);
+      ASSERT_GE(back.height, mapped.height);
+      for (int32_t y = 0; y < mapped.height; ++y)
+        for (int32_t x = 0; x < mapped.width; ++x)
+          ASSERT_EQ(back.indices[y * back.width + x], mapped.indices[y * mapped.width + x])
+              << what << " at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(PaletteTools, PalmapMappingsTakeTheDiffPictureAndTheAccount) {
+  writeFile(dir / "sprite.bmp", bmpOf(spriteImage()));
+  for (const char* mapping : {"--nearest", "--dither"}) {
+    const ToolResult run = runTool("palmap", {"--verbose", mapping, "--diff", dir / "d.png",
+                                              dir / "sprite.bmp", dir / "p.pal", dir / "o.png"});
+    EXPECT_EQ(run.exitCode, 0) << mapping;
+    EXPECT_EQ(run.out, "OK\n");
+    EXPECT_TRUE(run.err.starts_with("palmap: " + dir / "sprite.bmp" +
+                                    ": 48 x 40 pixels, 622 distinct colours, "))
+        << run.err;
+    DecodedImage diff;
+    const Bytes file = readFile(dir / "d.png");
+    ASSERT_TRUE(decodeImage(file.data(), file.size(), diff)) << mapping;
+    EXPECT_EQ(diff.width, 48);
+  }
+  // One mapping at a time; nothing is written otherwise.
+  expectRun(runTool("palmap",
+                    {"--nearest", "--dither", dir / "sprite.bmp", dir / "p.pal", dir / "x.png"}),
+            1, "", "ERR! give --nearest or --dither, not both\n");
+  EXPECT_FALSE(fileExists(dir / "x.png"));
 }
 
 TEST_F(PaletteTools, PalmapDiffPictureAndAccount) {

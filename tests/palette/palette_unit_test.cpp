@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "palette_images.h"
 #include "palette_mapping.h"
 #include "palette_source.h"
+#include "quantizer.h"
 #include "riff_palette_writer.h"
 #include "stored_color_table.h"
 
@@ -103,6 +107,68 @@ TEST(EditorPalette, ReadsEveryFormatByContent) {
   }
 }
 
+TEST(EditorPalette, ReadsEveryTextFormatPastAByteOrderMark) {
+  const std::vector<uint32_t> three = {rgb(1, 2, 3), rgb(4, 5, 6), rgb(250, 251, 252)};
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::pair<std::string, EditorFormat> texts[] = {
+      {"GIMP Palette\nName: t\n1 2 3\n4 5 6\n250 251 252\n", EditorFormat::Gpl},
+      {"JASC-PAL\r\n0100\r\n3\r\n1 2 3\r\n4 5 6\r\n250 251 252\r\n", EditorFormat::Jasc},
+      {"#010203\n040506\n#FAFBFC\n", EditorFormat::HexList},
+      {"; paint.net Palette File\r\n; Colors are written as aarrggbb\r\nFF010203\r\n"
+       "80040506\r\n00fafbfc\r\n",
+       EditorFormat::PaintNet},
+  };
+  for (const auto& [text, format] : texts)
+    for (const std::string& start : {std::string(), bom}) {
+      const Bytes bytes = textFile(start + text);
+      EditorPalette palette;
+      ASSERT_TRUE(readEditorPalette(bytes.data(), bytes.size(), "p.txt", palette)) << text;
+      EXPECT_EQ(palette.format, format) << text;
+      EXPECT_EQ(palette.colors, three) << text;
+      EXPECT_EQ(palette.entries, 3u) << text;
+    }
+}
+
+// A list of 96 colours is 768 bytes, the size of a Photoshop table: the text
+// is read first, whatever the name says.
+TEST(EditorPalette, TextListsComeBeforeTheSizeOfAColourTable) {
+  std::string list;
+  std::vector<uint32_t> colors;
+  for (uint32_t i = 0; i < 96; ++i) {
+    colors.push_back(rgb(i, 255 - i, 2 * i));
+    list += hexColorText(colors.back()) + "\n";
+  }
+  ASSERT_EQ(list.size(), 768u);
+  const std::string withCount = list.substr(0, 760) + ";ab\n" + list.substr(760);
+  ASSERT_EQ(withCount.size(), 772u);
+  for (const std::string& text : {list, withCount})
+    for (const char* name : {"list.txt", "list.act"}) {
+      const Bytes bytes = textFile(text);
+      EditorPalette palette;
+      ASSERT_TRUE(readEditorPalette(bytes.data(), bytes.size(), name, palette)) << name;
+      EXPECT_EQ(palette.format, EditorFormat::HexList) << name;
+      EXPECT_EQ(palette.colors, colors) << name;
+    }
+}
+
+// A GIMP file is read to its end: every colour counted, the first 256 kept,
+// and a stray word anywhere refused with its line.
+TEST(EditorPalette, ReadsGimpFilesToTheirEnd) {
+  std::string text = "GIMP Palette\nName: many\n";
+  for (int i = 0; i < 1000; ++i)
+    text += std::to_string(i % 256) + " 0 0\tred " + std::to_string(i) + "\n";
+  Bytes bytes = textFile(text);
+  EditorPalette palette;
+  ASSERT_TRUE(readEditorPalette(bytes.data(), bytes.size(), "p.gpl", palette));
+  EXPECT_EQ(palette.entries, 1000u);
+  ASSERT_EQ(palette.colors.size(), kMaxEditorColors);
+  EXPECT_EQ(palette.colors[255], rgb(255, 0, 0));
+  bytes = textFile(text + "# a comment, then a blank line\n\nhello\n");
+  std::string refusal;
+  EXPECT_FALSE(readEditorPalette(bytes.data(), bytes.size(), "p.gpl", palette, &refusal));
+  EXPECT_EQ(refusal, "GIMP palette, line 1005: \"hello\" is neither a colour nor a comment");
+}
+
 TEST(EditorPalette, RefusesWhatBreaksAFormatsRules) {
   BmpSpec spec;
   spec.pixels = {rgb(1, 2, 3)};
@@ -111,33 +177,73 @@ TEST(EditorPalette, RefusesWhatBreaksAFormatsRules) {
   bmpOf768.resize(768, 0);
   Bytes riffBadVersion = makeRiffPalette(testPaletteColors(), -1, 0x0301);
   Bytes riffShort = makeRiffPalette(testPaletteColors(), 17);  // says 17, holds 16
-  const std::pair<const char*, Bytes> cases[] = {
-      {"empty", {}},
-      {"blank lines only", textFile("\n\n  \n")},
-      {"comments only", textFile("; a\n; b\n")},
-      {"GIMP channel over 255", textFile("GIMP Palette\n1 2 256\n")},
-      {"GIMP two numbers", textFile("GIMP Palette\n1 2\n")},
-      {"GIMP stray word", textFile("GIMP Palette\nhello\n1 2 3\n")},
-      {"GIMP no colours", textFile("GIMP Palette\nName: x\n")},
-      {"GIMP negative", textFile("GIMP Palette\n-1 2 3\n")},
-      {"JASC short", textFile("JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n")},
-      {"JASC version", textFile("JASC-PAL\n0200\n1\n1 2 3\n")},
-      {"JASC count 0", textFile("JASC-PAL\n0100\n0\n")},
-      {"JASC count 257", textFile("JASC-PAL\n0100\n257\n1 2 3\n")},
-      {"act count 0", actFile({rgb(1, 2, 3)}, 0)},
-      {"act count 257", actFile({rgb(1, 2, 3)}, 257)},
-      {"hex five digits", textFile("#12345\n")},
-      {"hex with a word", textFile("#123456\nred\n")},
-      {"a BMP file", bmp},
-      {"a BMP file of 768 bytes not named .act", bmpOf768},
-      {"RIFF version 0x0301", riffBadVersion},
-      {"RIFF entries past the chunk", riffShort},
+  const std::string noRgb = "is not a colour of three numbers from 0 to 255";
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string refusal;  // "" for bytes that start like no palette file
   };
-  for (const auto& [what, bytes] : cases) {
+  const Case cases[] = {
+      {"empty", {}, ""},
+      {"blank lines only", textFile("\n\n  \n"), ""},
+      {"comments only", textFile("; a\n; b\n"), "a colour list of comments without colours"},
+      {"GIMP channel over 255", textFile("GIMP Palette\n1 2 256\n"),
+       "GIMP palette, line 2: \"1 2 256\" " + noRgb},
+      {"GIMP two numbers", textFile("GIMP Palette\n1 2\n"),
+       "GIMP palette, line 2: \"1 2\" " + noRgb},
+      {"GIMP stray word", textFile("GIMP Palette\nhello\n1 2 3\n"),
+       "GIMP palette, line 2: \"hello\" is neither a colour nor a header line"},
+      {"GIMP header line after a colour", textFile("GIMP Palette\n1 2 3\nName: late\n"),
+       "GIMP palette, line 3: \"Name: late\" is neither a colour nor a comment"},
+      {"GIMP no colours", textFile("GIMP Palette\nName: x\n"),
+       "a GIMP palette header without colours"},
+      {"GIMP header alone, after a byte order mark", textFile("\xEF\xBB\xBFGIMP Palette\r\n"),
+       "a GIMP palette header without colours"},
+      {"GIMP first line", textFile("GIMP Palettes\n1 2 3\n"),
+       "GIMP palette, line 1: \"GIMP Palettes\" is not \"GIMP Palette\""},
+      {"GIMP negative", textFile("GIMP Palette\n-1 2 3\n"),
+       "GIMP palette, line 2: \"-1 2 3\" is neither a colour nor a header line"},
+      {"GIMP long line with a control character",
+       textFile("GIMP Palette\n1 2 3\nx\x01" + std::string(50, 'y') + "\n"),
+       "GIMP palette, line 3: \"x?" + std::string(38, 'y') +
+           "...\" is neither a colour nor a comment"},
+      {"JASC short", textFile("JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n"),
+       "a JASC palette that ends after 2 of its 3 colours"},
+      {"JASC version", textFile("JASC-PAL\n0200\n1\n1 2 3\n"),
+       "JASC palette, line 2: \"0200\" is not the version 0100"},
+      {"JASC header alone", textFile("JASC-PAL\n0100\n"), "a JASC palette header without colours"},
+      {"JASC count 0", textFile("JASC-PAL\n0100\n0\n"), "a JASC palette header without colours"},
+      {"JASC count, no entries", textFile("JASC-PAL\r\n0100\r\n16\r\n"),
+       "a JASC palette header without colours"},
+      {"JASC count 257", textFile("JASC-PAL\n0100\n257\n1 2 3\n"),
+       "JASC palette, line 3: \"257\" is not a count of 1 to 256 colours"},
+      {"JASC entry", textFile("JASC-PAL\n0100\n2\n1 2 3\n4 5\n"),
+       "JASC palette, line 5: \"4 5\" " + noRgb},
+      {"act count 0", actFile({rgb(1, 2, 3)}, 0),
+       "Photoshop colour table: a count of 0, not 1 to 256"},
+      {"act count 257", actFile({rgb(1, 2, 3)}, 257),
+       "Photoshop colour table: a count of 257, not 1 to 256"},
+      {"hex five digits", textFile("#12345\n"), ""},
+      {"hex with a word", textFile("#123456\nred\n"),
+       "hex colour list, line 2: \"red\" is not a colour of six hexadecimal digits, #rrggbb or "
+       "rrggbb"},
+      {"Paint.NET with a short colour", textFile("; paint.net\nFF123456\n123456\n"),
+       "Paint.NET palette, line 3: \"123456\" is not a colour of eight hexadecimal digits, "
+       "aarrggbb"},
+      {"a text", textFile("hello\n"), ""},
+      {"a BMP file", bmp, ""},
+      {"a BMP file of 768 bytes not named .act", bmpOf768, ""},
+      {"RIFF version 0x0301", riffBadVersion, "RIFF palette: version 769, not 768 (0x0300)"},
+      {"RIFF entries past the chunk", riffShort, "RIFF palette: entries past the \"data\" chunk"},
+  };
+  for (const Case& c : cases) {
     EditorPalette palette;
     palette.colors = {42};
-    EXPECT_FALSE(readEditorPalette(bytes.data(), bytes.size(), "p.pal", palette)) << what;
-    EXPECT_EQ(palette.colors, std::vector<uint32_t>{42}) << what;
+    std::string refusal = "unset";
+    EXPECT_FALSE(readEditorPalette(c.bytes.data(), c.bytes.size(), "p.pal", palette, &refusal))
+        << c.what;
+    EXPECT_EQ(palette.colors, std::vector<uint32_t>{42}) << c.what;
+    EXPECT_EQ(refusal, c.refusal) << c.what;
   }
   EditorPalette palette;
   EXPECT_TRUE(readEditorPalette(bmpOf768.data(), bmpOf768.size(), "p.ACT", palette))
@@ -173,6 +279,29 @@ TEST(MedianCut, FewColoursComeBackAsTheyAre) {
             (std::vector<uint32_t>{rgb(1, 1, 1), rgb(9, 9, 9), rgb(200, 0, 0)}));
   // Two colours into one box: the weighted mean, rounded half up.
   EXPECT_EQ(medianCut(colorHistogram(pixels.data(), 2), 1), std::vector<uint32_t>{rgb(5, 5, 5)});
+}
+
+// A large picture's histogram is counted another way than a small one's
+// (through a bitmap of every colour): the same colours and counts, in order.
+TEST(MedianCut, HistogramOfALargePictureIsItsColoursCounted) {
+  std::vector<uint32_t> pixels((size_t{1} << 18) + 4099);
+  uint32_t state = 12345;
+  std::map<uint32_t, uint64_t> expected;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    // Runs of a few colours, the extremes and scattered ones; bits 24-31 play no part.
+    const uint32_t color = i % 7 == 0 ? (state >> 8) : i % 7 == 1 ? 0xFFFFFFu : (i % 5) * 0x10203u;
+    pixels[i] = color | (state & 0xFF000000u);
+    ++expected[color];
+  }
+  const std::vector<ColorCount> histogram = colorHistogram(pixels.data(), pixels.size());
+  ASSERT_EQ(histogram.size(), expected.size());
+  size_t i = 0;
+  for (const auto& [color, count] : expected) {
+    EXPECT_EQ(histogram[i].color, color) << i;
+    EXPECT_EQ(histogram[i].count, count) << i;
+    ++i;
+  }
 }
 
 // The quantizer's output on the two pinned pictures. A change here changes
@@ -235,14 +364,15 @@ TEST(PaletteSource, ChoosesTheColoursOfAnImageByItsKind) {
   image.colors[1] = rgb(200, 0, 0);
   choice = paletteFromImage(image, big);
   EXPECT_EQ(choice.origin, PaletteOrigin::ImageColors);
-  // Over 16 colours: median cut.
+  // Over 16 colours: the quantizer.
   const std::vector<uint32_t> sprite = colorsOf(spriteImage());
   image.width = 48;
   image.height = 40;
   image.colors.assign(sprite.begin(), sprite.end());
   choice = paletteFromImage(image, {});
   EXPECT_EQ(choice.origin, PaletteOrigin::Quantized);
-  EXPECT_EQ(vectorOf(choice.colors), medianCut(colorHistogram(sprite.data(), sprite.size()), 16));
+  EXPECT_EQ(vectorOf(choice.colors),
+            quantizePalette(colorHistogram(sprite.data(), sprite.size()), 16));
 }
 
 TEST(RiffPaletteWriter, WritesWhatEveryToolReads) {
@@ -323,4 +453,120 @@ TEST(PaletteMapping, MeasuresDistancesAndBucketsThem) {
   IndexGrid plain;
   mapToPalette(image, palette, plain, nullptr, nullptr);
   EXPECT_EQ(plain.indices, indices.indices);
+}
+
+namespace {
+
+DecodedImage decodedOf(const RgbaImage& picture) {
+  DecodedImage image;
+  image.width = static_cast<int32_t>(picture.width);
+  image.height = static_cast<int32_t>(picture.height);
+  const std::vector<uint32_t> colors = colorsOf(picture);
+  image.colors.assign(colors.begin(), colors.end());
+  return image;
+}
+
+// Four greys and twelve colours far from every grey.
+Palette greysAndColours() {
+  Palette palette;
+  palette.colors = {rgb(0, 0, 0),     rgb(85, 85, 85),  rgb(170, 170, 170), rgb(255, 255, 255),
+                    rgb(255, 0, 0),   rgb(0, 255, 0),   rgb(0, 0, 255),     rgb(255, 255, 0),
+                    rgb(255, 0, 255), rgb(0, 255, 255), rgb(128, 0, 0),     rgb(0, 128, 0),
+                    rgb(0, 0, 128),   rgb(128, 128, 0), rgb(128, 0, 128),   rgb(0, 128, 128)};
+  return palette;
+}
+
+// The largest difference, over every `side` x `side` block of the ramp,
+// between the mean grey of the ramp and that of the mapped picture.
+double worstBlockMean(const DecodedImage& ramp, const Palette& palette, const IndexGrid& mapped,
+                      uint32_t side) {
+  double worst = 0;
+  const uint32_t width = mapped.width;
+  for (uint32_t by = 0; by + side <= mapped.height; by += side)
+    for (uint32_t bx = 0; bx + side <= width; bx += side) {
+      int64_t given = 0, got = 0;
+      for (uint32_t y = by; y < by + side; ++y)
+        for (uint32_t x = bx; x < bx + side; ++x) {
+          given += ramp.colors[y * width + x] & 0xFF;
+          got += palette.colors[mapped.indices[y * width + x]] & 0xFF;
+        }
+      worst = std::max(worst, std::abs(double(given - got)) / (side * side));
+    }
+  return worst;
+}
+
+}  // namespace
+
+TEST(PaletteMapping, NearestGivesTheClosestEntryTiesToTheLowerIndex) {
+  Palette palette;
+  const std::vector<Rgb> test = testPaletteColors();
+  std::copy(test.begin(), test.end(), palette.colors.begin());
+  for (const RgbaImage& picture : {spriteImage(), gradientImage(), greyRamp(64, 3)}) {
+    const DecodedImage image = decodedOf(picture);
+    IndexGrid indices;
+    mapToPalette(image, palette, indices, nullptr, nullptr, PaletteMapping::Nearest);
+    ASSERT_EQ(indices.indices.size(), image.colors.size());
+    for (size_t i = 0; i < image.colors.size(); ++i)
+      ASSERT_EQ(indices.indices[i], nearestIndexByHand(palette.colors, image.colors[i])) << i;
+  }
+  // Ties: (10, 0, 0) is as far from (0, 0, 0) as from (20, 0, 0), whichever
+  // entry comes first; and a repeated colour gives its first entry.
+  palette.colors.fill(rgb(200, 200, 200));
+  palette.colors[3] = rgb(20, 0, 0);
+  palette.colors[7] = rgb(0, 0, 0);
+  palette.colors[9] = rgb(0, 0, 0);
+  EXPECT_EQ(nearestEntry(palette, rgb(10, 0, 0)), 3);
+  EXPECT_EQ(nearestEntry(palette, rgb(0, 0, 1)), 7);
+  EXPECT_EQ(nearestEntry(palette, rgb(200, 200, 200)), 0);
+}
+
+// Error diffusion keeps the local mean of a grey ramp where the nearest
+// colour makes bands. Measured on 256 x 32 pixels, the largest difference of
+// mean grey over 8 x 8 blocks: nearest 38.5 levels, dither 3.1; over 4 x 4
+// blocks 40.5 and 10.1.
+TEST(PaletteMapping, DitherKeepsTheLocalMeanOfAGreyRamp) {
+  const Palette palette = greysAndColours();
+  const DecodedImage ramp = decodedOf(greyRamp(256, 32));
+  IndexGrid nearest, dithered;
+  mapToPalette(ramp, palette, nearest, nullptr, nullptr, PaletteMapping::Nearest);
+  mapToPalette(ramp, palette, dithered, nullptr, nullptr, PaletteMapping::Dither);
+  EXPECT_GT(worstBlockMean(ramp, palette, nearest, 8), 30.0);
+  EXPECT_LT(worstBlockMean(ramp, palette, dithered, 8), 4.0);
+  EXPECT_LT(4 * worstBlockMean(ramp, palette, dithered, 4),
+            worstBlockMean(ramp, palette, nearest, 4));
+  // Only the greys are used, and the same picture gives the same indices.
+  for (uint8_t index : dithered.indices) ASSERT_LT(index, 4);
+  IndexGrid again;
+  mapToPalette(ramp, palette, again, nullptr, nullptr, PaletteMapping::Dither);
+  EXPECT_EQ(again.indices, dithered.indices);
+}
+
+// The distance picture and the account measure each pixel's own colour
+// against its entry, whatever the mapping.
+TEST(PaletteMapping, DistancesAndAccountOfEveryMapping) {
+  const Palette palette = greysAndColours();
+  const DecodedImage sprite = decodedOf(spriteImage());
+  for (PaletteMapping mapping :
+       {PaletteMapping::Lookup, PaletteMapping::Nearest, PaletteMapping::Dither}) {
+    IndexGrid indices, distances, plain;
+    MappingAccount account;
+    mapToPalette(sprite, palette, indices, &distances, &account, mapping);
+    mapToPalette(sprite, palette, plain, nullptr, nullptr, mapping);
+    EXPECT_EQ(plain.indices, indices.indices);
+    EXPECT_EQ(account.pixels, sprite.colors.size());
+    uint32_t worst = 0;
+    for (size_t i = 0; i < sprite.colors.size(); ++i) {
+      uint32_t squared = 0;
+      for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>(sprite.colors[i] >> shift & 0xFF) -
+                      static_cast<int>(palette.colors[indices.indices[i]] >> shift & 0xFF);
+        squared += static_cast<uint32_t>(d * d);
+      }
+      worst = std::max(worst, squared);
+      const uint32_t distance = integerSquareRoot(squared);
+      EXPECT_EQ(distances.indices[i],
+                distance == 0 ? 0 : std::min<uint32_t>(15, 1 + distance / 16));
+    }
+    EXPECT_EQ(account.worstSquared, worst);
+  }
 }

@@ -596,7 +596,8 @@ TEST(Stencildump, ReadOnlyMaskFileIsDumpedAndLeftAlone) {
 TEST(Stencildump, Failures) {
   Scene s;
   writeFile(s.path("bad.bin"), Bytes{0, 1, 0, 0});
-  // The second mask's rows need 125000 bytes: the first is written and printed.
+  // The second mask's rows need 125000 bytes: the bitmaps are one batch, so
+  // the first is not put in place either and no line is printed.
   // Two records, at 12 and at 24; the first is empty (0 x 0).
   Bytes big = {2, 0, 0, 0, 12, 0, 0, 0, 24, 0, 0, 0};
   for (int i = 0; i < 6; ++i) putU16(big, 0);
@@ -611,9 +612,7 @@ TEST(Stencildump, Failures) {
       {s.path("none.bin"), "x", "", "ERR! open your file\n"},
       {s.dir.path(), "x", "", "ERR! open your file\n"},
       {s.path("bad.bin"), "x", "", "ERR! your file is in invalid format\n"},
-      {s.path("big.bin"), "q",
-       "stencilgen mask.bin new \"q00.bmp\" \"q.pal\" 1     0   0     0   0\n",
-       "ERR! generate mask image file\n"},
+      {s.path("big.bin"), "q", "", "ERR! generate mask image file\n"},
   };
   for (const Case& c : cases) {
     ToolResult r = runTool("stencildump", {c.file, c.prefix}, s.dir.path());
@@ -621,7 +620,7 @@ TEST(Stencildump, Failures) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.exitCode, 1);
   }
-  EXPECT_TRUE(fileExists(s.path("q00.bmp")));
+  EXPECT_FALSE(fileExists(s.path("q00.bmp")));
   EXPECT_FALSE(fileExists(s.path("q01.bmp")));
   ToolResult r = runTool("stencildump", {s.path("big.bin"), s.path("no/such/dir/q")});
   EXPECT_EQ(r.err, "ERR! generate mask image file\n");
@@ -733,8 +732,8 @@ TEST(Stencildump, PrefixWithDeleteIsRefused) {
 }
 
 // Two bitmap names of one run that lead to one file (m01.bmp a link to
-// m00.bmp) are refused: the first bitmap is written and its line printed,
-// the second never lands on it.
+// m00.bmp) are refused: the bitmaps are one batch, so the first is not
+// written either, no line is printed, and the second never lands on it.
 TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
   SKIP_UNLESS_SYSTEM_CAN(canMakeSymlinks(), "symbolic links");
   Scene s;
@@ -747,10 +746,8 @@ TEST(Stencildump, TwoBitmapNamesLeadingToOneFileAreRefused) {
   fs::create_symlink("m00.bmp", fs::u8path(work / "m01.bmp"));
   ToolResult r = runTool("stencildump", {mask, "m"}, work.path());
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "stencilgen mask.bin new \"m00.bmp\" \"m.pal\" 1     1   2     3   4\n");
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ERR! generate mask image file\n");
-  TempDir alone;
-  ASSERT_EQ(runTool("stencildump", {mask, "m"}, alone.path()).exitCode, 0);
-  EXPECT_EQ(readFile(work / "m00.bmp"), readFile(alone / "m00.bmp"));
+  EXPECT_EQ(work.list(), std::vector<std::string>{"m01.bmp"});
   EXPECT_TRUE(isSymlink(work / "m01.bmp"));
 }

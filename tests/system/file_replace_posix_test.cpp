@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "file_replace.h"
@@ -25,11 +27,16 @@ mode_t modeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-// How many descriptors of this process stand for the directory `path`.
+// How many descriptors of this process stand for the directory `path`. A
+// /proc that cannot be read fails the test (and counts SIZE_MAX), rather
+// than count none.
 size_t descriptorsOf(const std::string& path) {
   size_t count = 0;
   DIR* fds = opendir("/proc/self/fd");
-  if (fds == nullptr) return 0;
+  if (fds == nullptr) {
+    ADD_FAILURE() << "/proc/self/fd cannot be read: " << std::strerror(errno);
+    return SIZE_MAX;
+  }
   while (dirent* entry = readdir(fds)) {
     char text[PATH_MAX];
     std::string link = std::string("/proc/self/fd/") + entry->d_name;
@@ -42,7 +49,7 @@ size_t descriptorsOf(const std::string& path) {
 
 bool writeIn(OutputBatch& batch, const std::string& path, const Bytes& bytes) {
   FileReplacer out(batch);
-  return out.open(path) && out.commit(bytes.data(), bytes.size());
+  return out.open(path) && out.stage(bytes.data(), bytes.size());
 }
 }  // namespace
 
@@ -172,11 +179,11 @@ size_t temporariesIn(const std::vector<std::string>& names) {
   return count;
 }
 
-// A batch stages its renames: until it finishes, every name still holds its
+// A batch stages its renames: until it commits, every name still holds its
 // old file (or none) and the written temporaries wait beside them, and a
-// name already staged cannot be opened again; finish() puts them all in
+// name already staged cannot be opened again; commit() puts them all in
 // place and lets every directory go once flushed.
-TEST(FileReplace, BatchPutsItsFilesInPlaceWhenItFinishes) {
+TEST(FileReplace, BatchPutsItsFilesInPlaceWhenItCommits) {
   TempDir a, b;
   writeFile(a / "old", std::string("old"));
   mode_t old = umask(027);
@@ -186,10 +193,11 @@ TEST(FileReplace, BatchPutsItsFilesInPlaceWhenItFinishes) {
     EXPECT_TRUE(writeIn(*batch, path, kNew)) << path;
   EXPECT_FALSE(writeIn(*batch, a / "1", kNew));  // staged already
   EXPECT_EQ(batch->placed(), 0u);
+  EXPECT_EQ(batch->staged(), 4u);
   EXPECT_EQ(readFile(a / "old"), Bytes({'o', 'l', 'd'}));
   EXPECT_FALSE(fileExists(a / "1"));
   EXPECT_EQ(temporariesIn(a.list()), 3u);
-  EXPECT_TRUE(batch->finish());
+  EXPECT_TRUE(batch->commit());
   EXPECT_EQ(batch->placed(), 4u);
   EXPECT_EQ(a.list(), (std::vector<std::string>{"1", "2", "old"}));
   EXPECT_EQ(b.list(), (std::vector<std::string>{"1"}));
@@ -199,26 +207,27 @@ TEST(FileReplace, BatchPutsItsFilesInPlaceWhenItFinishes) {
   EXPECT_EQ(descriptorsOf(a.path()), 0u);
   EXPECT_EQ(descriptorsOf(b.path()), 0u);
 
-  // More files than it stages: the first kMaxStaged are put in place when
-  // the next one comes, the rest when the batch goes away.
-  constexpr size_t kFiles = OutputBatch::kMaxStaged + 3;
-  for (size_t i = 0; i < kFiles; ++i)
-    EXPECT_TRUE(writeIn(*batch, a / ("f" + std::to_string(i)), kNew));
+  // As many files as it stages, all put in place by one commit; one more is
+  // refused and changes nothing.
+  for (size_t i = 0; i < OutputBatch::kMaxStaged; ++i)
+    ASSERT_TRUE(writeIn(*batch, a / ("f" + std::to_string(i)), kNew)) << i;
+  EXPECT_FALSE(writeIn(*batch, a / "over", kNew));
+  EXPECT_FALSE(fileExists(a / "f0"));
+  EXPECT_TRUE(batch->commit());
   EXPECT_EQ(batch->placed(), 4 + OutputBatch::kMaxStaged);
-  EXPECT_TRUE(fileExists(a / ("f" + std::to_string(OutputBatch::kMaxStaged - 1))));
-  EXPECT_FALSE(fileExists(a / ("f" + std::to_string(OutputBatch::kMaxStaged))));
   batch.reset();
-  EXPECT_EQ(a.list().size(), 3 + kFiles);
-  for (size_t i = 0; i < kFiles; ++i) EXPECT_EQ(readFile(a / ("f" + std::to_string(i))), kNew);
+  EXPECT_EQ(a.list().size(), 3 + OutputBatch::kMaxStaged);
+  for (size_t i = 0; i < OutputBatch::kMaxStaged; ++i)
+    EXPECT_EQ(readFile(a / ("f" + std::to_string(i))), kNew);
   EXPECT_EQ(descriptorsOf(a.path()), 0u);
 }
 
-// A batch holds each directory its renames changed once, at most
-// kMaxDirectories of them, and flushes them all when it finishes.
-TEST(FileReplace, BatchHoldsEachDirectoryOnceUntilItFlushes) {
+// A batch's staged files hold their directories until it commits, then
+// flushes each once and lets them all go.
+TEST(FileReplace, BatchHoldsEachDirectoryUntilItCommits) {
   TempDir a;
   OutputBatch batch;
-  constexpr size_t kDirs = OutputBatch::kMaxDirectories + 4;
+  constexpr size_t kDirs = 20;
   std::vector<std::string> dirs;
   for (size_t i = 0; i < kDirs; ++i) {
     dirs.push_back(a / ("d" + std::to_string(i)));
@@ -228,7 +237,7 @@ TEST(FileReplace, BatchHoldsEachDirectoryOnceUntilItFlushes) {
   }
   // Staged: each file holds its own directory descriptor until renamed.
   EXPECT_EQ(descriptorsOf(dirs[0]), 2u);
-  EXPECT_TRUE(batch.finish());
+  EXPECT_TRUE(batch.commit());
   for (const std::string& dir : dirs) {
     EXPECT_EQ(readFile(dir + "/f"), kNew);
     EXPECT_EQ(descriptorsOf(dir), 0u) << dir;

@@ -13,10 +13,13 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "file_replace.h"
 #include "fixtures.h"
+#include "output_faults.h"
 #include "tool_run.h"
 
 namespace {
@@ -111,4 +114,61 @@ TEST(WindowsConsole, EventsRemoveTheTemporaryAndKeepTheOldFile) {
     EXPECT_FALSE(hasTemporary(dir));
     EXPECT_EQ(readFile(dir / "amg.bin"), old);
   }
+}
+
+namespace {
+
+constexpr char kChildVariable[] = "TARNWICK_CONSOLE_CHILD";
+
+// In the child: a Ctrl+C delivered as the console delivers it, at the moment
+// the replacement is about to begin; the child then waits a moment, so an
+// event that is not held off ends it here, before the file is replaced.
+void controlCNow() {
+  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+  HANDLE thread = CreateThread(nullptr, 0, routine,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(CTRL_C_EVENT)), 0,
+                               nullptr);
+  if (thread != nullptr) CloseHandle(thread);
+  Sleep(500);
+}
+
+}  // namespace
+
+// The child's part of the next test: replaces the file the variable names,
+// with a Ctrl+C delivered inside the replacement.
+TEST(WindowsConsole, ReplacementChild) {
+  const char* path = std::getenv(kChildVariable);
+  if (path == nullptr) GTEST_SKIP() << "run by ControlCInsideTheReplacementIsHeldOff";
+  onOutputStep(OutputStep::Replace, controlCNow);
+  const Bytes bytes = {'n', 'e', 'w'};
+  (void)replaceFile(path, bytes.data(), bytes.size());
+  std::_Exit(0);  // not reached when the event ends the run, as it must
+}
+
+// A Ctrl+C that arrives while ReplaceFileW moves the old file aside is held
+// off until the new file is in place: the name then holds the whole new
+// file, no temporary or backup is left, and the run ends as Ctrl+C ends it.
+TEST(WindowsConsole, ControlCInsideTheReplacementIsHeldOff) {
+  TempDir dir;
+  writeFile(dir / "t.bin", Bytes{'o', 'l', 'd'});
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  ASSERT_TRUE(SetEnvironmentVariableW(wide(kChildVariable).c_str(), wide(dir / "t.bin").c_str()));
+  std::wstring line = L"child --gtest_filter=WindowsConsole.ReplacementChild";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION run{};
+  const bool started =
+      CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &run);
+  SetEnvironmentVariableW(wide(kChildVariable).c_str(), nullptr);
+  ASSERT_TRUE(started) << GetLastError();
+  if (WaitForSingleObject(run.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(run.hProcess, 99);
+  DWORD status = 0;
+  GetExitCodeProcess(run.hProcess, &status);
+  CloseHandle(run.hProcess);
+  CloseHandle(run.hThread);
+  EXPECT_EQ(status, kControlCExit);
+  EXPECT_EQ(readFile(dir / "t.bin"), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"t.bin"});
 }

@@ -13,6 +13,8 @@
 
 #include "file_replace.h"
 #include "input_file.h"
+#include "lock_wait.h"
+#include "output_faults.h"
 #include "output_target.h"
 #include "tool_run.h"
 #include "wide_path.h"
@@ -79,12 +81,16 @@ TEST(WindowsFiles, ReplacedFileKeepsAttributesAndSecurity) {
       return std::string();
     return descriptor;
   };
+  // A descriptor the system cannot give is a failure, not an empty match.
   const std::string before = security();
+  ASSERT_FALSE(before.empty()) << "GetFileSecurityW failed: " << GetLastError();
   ASSERT_TRUE(replaceWith(path, kNew));
   EXPECT_EQ(readBack(path), kNew);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << attributes;
-  EXPECT_EQ(security(), before);
+  const std::string after = security();
+  ASSERT_FALSE(after.empty()) << "GetFileSecurityW failed: " << GetLastError();
+  EXPECT_EQ(after, before);
 }
 
 TEST(WindowsFiles, Utf8AndLongNames) {
@@ -158,10 +164,10 @@ TEST(WindowsFiles, OutputThatIsAnInputOrAnEarlierOutputIsRefused) {
   OutputBatch batch;
   FileReplacer first(batch);
   ASSERT_TRUE(first.open(dir.path() + "/out.bin"));
-  ASSERT_TRUE(first.commit(kNew.data(), kNew.size()));
+  ASSERT_TRUE(first.stage(kNew.data(), kNew.size()));
   FileReplacer second(batch);
   EXPECT_FALSE(second.open(dir.path() + "/OUT.bin"));
-  EXPECT_TRUE(batch.finish());
+  EXPECT_TRUE(batch.commit());
   EXPECT_EQ(batch.placed(), 1u);
   EXPECT_EQ(readBack(dir.path() + "/out.bin"), kNew);
 }
@@ -184,6 +190,11 @@ TEST(WindowsFiles, LockWaitIsAnnouncedAfterTwoSeconds) {
     Sleep(2500);
     UnlockFileEx(holder, 0, 1, 0, &at);
     CloseHandle(holder);
+  });
+  // The seam says nothing itself: the frame installs the notice; here the
+  // test does.
+  setLockWaitNotice([](const std::string& file) {
+    std::fprintf(stderr, "test: waiting for %s: another process holds its lock\n", file.c_str());
   });
   testing::internal::CaptureStderr();
   const ReplaceResult result = replaceFile(path, kNew.data(), kNew.size());
@@ -223,4 +234,42 @@ TEST(WindowsFiles, ParallelAddRunsAllLand) {
   const ToolResult listed = runTool("schemedump", {"skins.bin"}, dir.path());
   ASSERT_EQ(listed.exitCode, 0);
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1 + kRounds * kRunsAtOnce);
+}
+
+// ReplaceFileW results that went part of the way, made by the seam's test
+// hook as Microsoft documents them (wine's ReplaceFileW never returns them):
+// 1176 moved nothing, so the run fails with the old file in place; 1177 left
+// the old file under the backup name and nothing under the target's, so the
+// run finishes the replacement itself. Either way one whole file holds the
+// name and no temporary or backup is left.
+TEST(WindowsFiles, ReplacementsThatGoPartOfTheWay) {
+  struct Case {
+    DWORD error;
+    bool replaced;
+  };
+  for (const Case& c : {Case{1176, false}, Case{1177, true}}) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    writeFile(dir / "t", std::string("old"));
+    failOutputStep(OutputStep::Replace, 1, static_cast<int>(c.error));
+    const bool written = replaceWith(dir / "t", kNew);
+    failOutputStep(OutputStep::Replace, 0, 0);
+    EXPECT_EQ(written, c.replaced);
+    EXPECT_EQ(readBack(dir / "t"), c.replaced ? kNew : Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"t"});
+  }
+}
+
+// A name given with the "\\?\" prefix is taken as it is: "nul" there is an
+// ordinary file, not the null device.
+TEST(WindowsFiles, PrefixedNamesAreNeverDevices) {
+  TempDir dir;
+  // The folder's long form, then the name: the system's own making of a full
+  // path would turn "nul" into the device.
+  const std::string nul = narrow(longPath(dir.path())) + "\\nul";
+  ASSERT_TRUE(replaceWith(nul, kNew));
+  EXPECT_EQ(readBack(nul), kNew);
+  // Removed by its prefixed name: the folder's clean-up would reach the device.
+  EXPECT_TRUE(DeleteFileW(longPath(nul).c_str())) << GetLastError();
+  EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }

@@ -61,11 +61,12 @@ run stencilgen walls.msk new ../art/door.png game.pal 0  0 0  10 20
 for view in front side back attack; do
   run palmap "../art/slime-$view.gif" game.pal "slime-$view.bmp"
 done
+run palmap --dither ../art/torch.jpg game.pal torch.bmp
 cp ../art/slime.ini .
 run beastpack slime.amg slime.ini
 run schemegen skins.bin new 1 2 3 4 5 6 7 8 9 "(" ")" "(" ")"
 "$bin/veskc" ../art/game.vesk >game.fs || fail "veskc"
-for file in game.pal door.pic torch.pic walls.msk slime.amg skins.bin game.fs; do
+for file in game.pal door.pic torch.pic torch.bmp walls.msk slime.amg skins.bin game.fs; do
   [ -s "$file" ] || fail "by hand: no $file"
 done
 cd ..
@@ -86,6 +87,7 @@ tarnwick_masks(walls.msk PALETTE game.pal
 foreach(view front side back attack)
   tarnwick_indexed(slime-${view}.bmp IMAGE art/slime-${view}.gif PALETTE game.pal)
 endforeach()
+tarnwick_indexed(torch.bmp IMAGE art/torch.jpg PALETTE game.pal MAPPING dither)
 configure_file(art/slime.ini slime.ini COPYONLY)
 tarnwick_monster(slime.amg INI ${CMAKE_CURRENT_BINARY_DIR}/slime.ini
   PICTURES slime-front.bmp slime-side.bmp slime-back.bmp slime-attack.bmp)
@@ -100,7 +102,7 @@ command -v ninja >/dev/null || generator="Unix Makefiles"
 cmake -S . -B build -G "$generator" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build build >/dev/null || fail "the CMake build"
 # The Forth text names its source as given, so it is only checked for being there.
-for file in game.pal door.pic torch.pic walls.msk slime.amg skins.bin; do
+for file in game.pal door.pic torch.pic torch.bmp walls.msk slime.amg skins.bin; do
   cmp -s "build/$file" "hand/$file" || fail "build/$file differs from the one made by hand"
 done
 for file in game.fs door-preview.png slime-preview-front.bmp; do
